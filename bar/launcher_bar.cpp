@@ -1,0 +1,178 @@
+#include "launcher_bar.h"
+
+#include "../core/colour_button.h"
+#include "../core/colours.h"
+#include "../core/module1.h"
+#include "../core/picture_box.h"
+#include "../core/platform/window_system.h"
+#include "../core/value_conv.h"
+#include "tip_window.h"
+#include "../resources/resources.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kb {
+
+namespace {
+
+constexpr int kTop = 4;
+constexpr int kButtonWidth = 9;
+constexpr int kButtonHeight = 13;
+
+} // namespace
+
+Form1::Form1(Module1& app) : TrackedWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+                             app_(app) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kestrelbar"));
+    setWindowIcon(programIcon());
+    setFixedSize(6000 / app.TwipsPerPixelX(), 300 / app.TwipsPerPixelY());
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+
+    Picture2 = new PictureBox(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(4, kTop, 14, 14);
+    Picture2->setAutoSize(true);
+    Picture2->setToolTip(QStringLiteral("終了"));
+
+    for (int i = 0; i < kButtons; ++i) {
+        auto* b = new ColourButton(this);
+        b->setObjectName(QStringLiteral("Mainbtn%1").arg(i));
+        b->setGeometry(24 + 8 * i, kTop, kButtonWidth, kButtonHeight);
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { MainbtnClick(i); });
+        Mainbtn[i] = b;
+    }
+    // Each button shares its right column with the next one's left column; the one on the
+    // right is on top there, so the column belongs to the button the pointer is entering.
+    for (int i = 0; i < kButtons; ++i)
+        Mainbtn[i]->raise();
+
+    Pgchbtn = new ColourButton(this);
+    Pgchbtn->setObjectName(QStringLiteral("Pgchbtn"));
+    Pgchbtn->setGeometry(348, kTop, kButtonWidth, kButtonHeight);
+    Pgchbtn->setBackColor(0x000000FF);
+    Pgchbtn->setToolTip(QStringLiteral("ページの切り替え"));
+    connect(Pgchbtn, &QAbstractButton::clicked, this, [this] { PgchbtnClick(); });
+
+    Picture1 = new PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(360, kTop, 32, 14);
+    Picture1->setAutoSize(true);
+    Picture1->setToolTip(QStringLiteral("設定メニューを開きます"));
+
+    connect(Picture1, &PictureBox::mouseDown, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            Picture1->setPicture(Image2);
+    });
+    connect(Picture1, &PictureBox::mouseUp, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            Picture1->setPicture(Image1);
+    });
+    connect(Picture1, &PictureBox::clicked, this, [this] { Picture1Click(); });
+    connect(Picture2, &PictureBox::mouseDown, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            Picture2->setPicture(Image4);
+    });
+    connect(Picture2, &PictureBox::mouseUp, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            Picture2->setPicture(Image3);
+    });
+    connect(Picture2, &PictureBox::clicked, this, [this] { Picture2Click(); });
+
+    buildMenu();
+    app.platform().windows->setIdentity(this, QStringLiteral("Form1"), true);
+
+    // Creation steps: the page, the position, the colours.
+    auto page = roundTo16(leadingNumber(app.ReadSetting(QStringLiteral("Settings"),
+                                                        QStringLiteral("DefPage"))));
+    // A leading number too large for a page number counts like one that is no number.
+    app.CurPage = page.value_or(0);
+    if (app.CurPage == 0)
+        app.CurPage = 1;
+    double x = leadingNumber(app.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓X")));
+    double y = leadingNumber(app.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓Y")));
+    // Nothing checks that the position lies on a screen; only values no screen coordinate can
+    // hold are kept within the range a window position can take.
+    auto toPixels = [](double twips, int tpp) {
+        double px = twips / tpp;
+        return static_cast<int>(qBound(-1.0e6, std::isfinite(px) ? px : 0.0, 1.0e6));
+    };
+    move(toPixels(x, app.TwipsPerPixelX()), toPixels(y, app.TwipsPerPixelY()));
+    Retag();
+}
+
+Form1::~Form1() = default;
+
+void Form1::Retag() {
+    const QString section = app_.CurPageSection();
+    for (int i = 0; i < kButtons; ++i) {
+        QString stored = app_.ReadSetting(section, QStringLiteral("BtnColor") + QString::number(i + 1), -1);
+        // A leading number beyond 32 bits shows the button face, like a missing key.
+        std::int32_t value = roundTo32(leadingNumber(stored)).value_or(-1);
+        Mainbtn[i]->setBackColor(value == -1 ? kButtonFace : static_cast<std::uint32_t>(value));
+    }
+}
+
+void Form1::setBackgroundPicture(const QPixmap& picture) {
+    background_ = picture;
+    update();
+}
+
+void Form1::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (!background_.isNull())
+        p.drawPixmap(0, 0, background_);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+    // Only the background gets here: the buttons take their own presses.
+    if (event->button() == Qt::LeftButton)
+        app_.platform().windows->startSystemMove(this);
+    event->accept();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    if (!childAt(event->position().toPoint()))
+        BackgroundMouseMove();
+    event->accept();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        for (int i = 0; i < kButtons; ++i) {
+            if (watched == Mainbtn[i]) {
+                MainbtnMouseMove(i);
+                break;
+            }
+        }
+    }
+    return TrackedWidget::eventFilter(watched, event);
+}
+
+void Form1::MainbtnClick(int index) {
+    QString path = app_.ReadSetting(app_.CurPageSection(),
+                                    QStringLiteral("AppPath") + QString::number(index + 1));
+    if (path.isEmpty())
+        return;
+    app_.ShellOpen(path, app_.tip());
+}
+
+void Form1::Picture2Click() {
+    QPoint at(Picture2->x(), Picture2->y() + Picture2->height());
+    popupMenu(mapToGlobal(at), false);
+}
+
+} // namespace kb
+
+namespace kb {
+void Form1::Picture1Click() { app_.ShowSettingsModal(); }
+void Form1::PgchbtnClick() { app_.ShowPageSwitcher(); }
+} // namespace kb

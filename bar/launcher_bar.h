@@ -1,0 +1,80 @@
+#pragma once
+
+#include "../core/lazy_window.h"
+
+#include <QPixmap>
+#include <array>
+#include <cstdint>
+
+class QMenu;
+
+namespace kb {
+
+class Module1;
+class ColourButton;
+class PictureBox;
+
+// The bar: 40 launch buttons of the current page, the page button, the settings button and
+// the menu button on a borderless 400 x 20 window. Its creation steps read the page and the
+// position from the store and colour the buttons.
+class Form1 : public TrackedWidget {
+    Q_OBJECT
+public:
+    static constexpr int kButtons = 40;
+
+    explicit Form1(Module1& app);
+    ~Form1() override;
+
+    // Recolours the 40 launch buttons from the current page.
+    void Retag();
+
+    // The window's own picture, drawn unscaled from the top-left corner over white.
+    void setBackgroundPicture(const QPixmap& picture);
+    const QPixmap& backgroundPicture() const { return background_; }
+
+    // Controls, named as the rest of the program knows them.
+    std::array<ColourButton*, kButtons> Mainbtn{};
+    ColourButton* Pgchbtn = nullptr;
+    PictureBox* Picture1 = nullptr; // settings button
+    PictureBox* Picture2 = nullptr; // menu button
+    // Image holders: settings button up/down, menu button up/down.
+    QPixmap Image1, Image2, Image3, Image4;
+    QMenu* Mn_ppmenu = nullptr;
+
+    // 1 while the tip for TipIndex has been shown and the mouse stays on that button.
+    std::int16_t TipShown = 0;
+
+    // Hover logic of the tip window.
+    void MainbtnMouseMove(int index);
+    void BackgroundMouseMove();
+
+    // The pop-up menu at a point in screen pixels. `rightButton` lets either button choose.
+    void popupMenu(const QPoint& globalPos, bool rightButton);
+
+    // Menu commands.
+    void Mn_show_Click();
+    void Mn_setting_Click();
+    void Mn_about_Click();
+    void mn_help_Click();
+    void Mn_exit_Click();
+
+    Module1& app() { return app_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void MainbtnClick(int index);
+    void Picture1Click();
+    void Picture2Click();
+    void PgchbtnClick();
+
+    Module1& app_;
+    QPixmap background_;
+};
+
+} // namespace kb

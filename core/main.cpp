@@ -1,0 +1,30 @@
+#include "module1.h"
+#include "platform/platform.h"
+#include "settings_store.h"
+#include "../bar/launcher_bar.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Qt aborts with a long message when it finds no display; one clear line serves better.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "kestrelbar: no display to show the bar on (DISPLAY is not set)\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrelbar"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrelbar"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    kb::NativePlatform native;
+    const kb::Platform services = native.services();
+    kb::SettingsStore store;
+    kb::Module1 module(services, store);
+
+    module.form1()->show();
+    return application.exec();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace kb {
+
+// A borderless box that shows a picture at its natural size from its top-left corner. With
+// autoSize it takes the size of its picture, its top-left corner staying in place. It reports
+// presses and releases with the button, and a click when the left button is released over it.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+    void setAutoSize(bool on) { autoSize_ = on; }
+    void setBackColor(const QColor& colour);
+
+signals:
+    void mouseDown(Qt::MouseButton button);
+    void mouseUp(Qt::MouseButton button);
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QColor back_;
+    bool autoSize_ = false;
+};
+
+} // namespace kb

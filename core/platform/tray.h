@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+
+namespace kb {
+
+// The notification-area icon, driven by the shell's 88-byte icon record (narrow layout:
+// cbSize, hWnd, uID, uFlags, uCallbackMessage, hIcon, then a 64-byte tip in code page 932).
+// `message` is kAdd or kDelete. The owner named by hWnd receives the icon's mouse events as the
+// callback message, carrying the event's own message number (512 to 518) as `code`. Returns
+// whether the notification area took the request.
+class Tray {
+public:
+    static constexpr unsigned kAdd = 0;
+    static constexpr unsigned kDelete = 2;
+    using Notify = std::function<void(int code)>;
+
+    virtual ~Tray() = default;
+    virtual bool notifyIcon(unsigned message, const QByteArray& record) = 0;
+    // Where mouse events for the owner handle `hwnd` go.
+    virtual void setReceiver(quint32 hwnd, Notify receiver) = 0;
+};
+
+} // namespace kb

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace kb {
+
+// The window manager's side of a top-level window. Callers rely on:
+// - windowRect: the window's frame rectangle in screen pixels (left, top, right, bottom as a
+//   QRect), also for a hidden window.
+// - setWindowPos: put the window at the top of the always-on-top layer (TopMost) or of the
+//   ordinary layer (NoTopMost), keep it at `rect`, show it if hidden and activate it. The
+//   native window must survive: no re-creation, so its id stays the same.
+// - showNoActivate: make the window visible without moving the keyboard focus.
+// - startSystemMove: hand a left-button drag to the window manager, which moves the window with
+//   the pointer until the button is released.
+// - setIdentity: the class and role that window-manager rules and tests find the window by, and
+//   whether it stays off the taskbar. Called once before the window is first shown.
+class WindowSystem {
+public:
+    enum class Layer { TopMost, NoTopMost };
+
+    virtual ~WindowSystem() = default;
+    virtual QRect windowRect(QWidget* window) = 0;
+    virtual bool setWindowPos(QWidget* window, Layer layer, const QRect& rect) = 0;
+    virtual void showNoActivate(QWidget* window) = 0;
+    virtual void startSystemMove(QWidget* window) = 0;
+    virtual void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) = 0;
+};
+
+} // namespace kb

@@ -1,0 +1,40 @@
+#include "module1.h"
+#include "platform/window_system.h"
+#include "platform/shell.h"
+#include "value_conv.h"
+
+#include <QDir>
+
+namespace kb {
+
+void Module1::ShellOpen(const QString& path, QWidget* window) {
+    // The launcher never sets the current directory itself: a program started from the bar
+    // starts in whatever directory the process has now.
+    platform_.shell->execute(window, QStringLiteral("open"), path, QDir::currentPath());
+}
+
+void Module1::SetTopMost(QWidget* window, std::int16_t mode) {
+    if (!window)
+        return;
+    QRect rect = platform_.windows->windowRect(window);
+    WindowSystem::Layer layer;
+    if (mode == 1)
+        layer = WindowSystem::Layer::TopMost;
+    else if (mode == 0)
+        layer = WindowSystem::Layer::NoTopMost;
+    else
+        return;
+    platform_.windows->setWindowPos(window, layer, rect);
+}
+
+void Module1::BringToFront(QWidget* window) {
+    SetTopMost(window, 1);
+    // A text that is no number counts as 0, like "0" itself.
+    auto keepOnTop = strictNumber(ReadSetting(QStringLiteral("Settings"),
+                                              QStringLiteral("FormTopMost"), 0));
+    if (keepOnTop && *keepOnTop != 0)
+        return;
+    SetTopMost(window, 0);
+}
+
+} // namespace kb

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "../core/lazy_window.h"
+
+namespace kb {
+
+class Module1;
+
+class Form4 : public TrackedDialog {
+    Q_OBJECT
+public:
+    explicit Form4(Module1& app);
+
+private:
+    Module1& app_;
+};
+
+} // namespace kb

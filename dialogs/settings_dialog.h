@@ -1,0 +1,18 @@
+#pragma once
+
+#include "../core/lazy_window.h"
+
+namespace kb {
+
+class Module1;
+
+class Form3 : public TrackedDialog {
+    Q_OBJECT
+public:
+    explicit Form3(Module1& app);
+
+private:
+    Module1& app_;
+};
+
+} // namespace kb
