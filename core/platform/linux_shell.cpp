@@ -1,5 +1,7 @@
 #include "linux_shell.h"
 
+#include "desktop_entry.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -35,6 +37,9 @@ bool LinuxShell::execute(QWidget*, const QString& verb, const QString& file,
         if (info.isRelative())
             info.setFile(QDir(directory).absoluteFilePath(file));
         target = info.absoluteFilePath();
+        QString why; // a desktop entry starts the application it describes, not an editor
+        if (isDesktopEntryPath(target))
+            return startDesktopEntry(target, directory, &why) || (report(file, why), false);
         if (info.isFile() && info.isExecutable()) {
             QProcess process;
             process.setProgram(target);

@@ -1,0 +1,20 @@
+// Any file named *.desktop can be put on a button, so its parser and Exec splitter must take
+// whatever bytes they are given: no crash, no hang, and a launch plan only with a program.
+#include "core/platform/desktop_entry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::optional<kb::DesktopEntry> entry = kb::parseDesktopEntry(text);
+    if (!entry) return 0;
+    const kb::ExecutableLookup everything = [](const QString& p) {
+        return QStringLiteral("/usr/bin/") + p;
+    };
+    const std::optional<kb::DesktopLaunch> launch = kb::planDesktopLaunch(
+        *entry, QStringLiteral("/e.desktop"), QStringLiteral("/"), everything);
+    if (launch && launch->program.isEmpty()) std::abort();
+    return 0;
+}
