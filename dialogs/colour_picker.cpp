@@ -52,10 +52,7 @@ std::uint32_t Form4::paletteColour(int index) {
     return colour;
 }
 
-Form4::Form4(Module1& app)
-    : TrackedDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      app_(app) {
+Form4::Form4(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("色選択"));
     setFont(dialogFont());
@@ -71,12 +68,10 @@ Form4::Form4(Module1& app)
         connect(s, &Swatch::clicked, this, [this, i] { Pic_clr_Click(i); });
         Pic_clr[i] = s;
     }
-    Command1 = new QPushButton(QStringLiteral("その他の色(&O)..."), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    tw.place(Command1, 60, 4260, 5295, 315);
-    Command2 = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    tw.place(Command2, 5400, 4260, 2115, 315);
+    Command1 = tw.add<QPushButton>(this, QStringLiteral("Command1"), {60, 4260, 5295, 315},
+                                   QStringLiteral("その他の色(&O)..."));
+    Command2 = tw.add<QPushButton>(this, QStringLiteral("Command2"), {5400, 4260, 2115, 315},
+                                   QStringLiteral("キャンセル(&C)"));
     for (QPushButton* b : {Command1, Command2})
         b->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -46,10 +46,9 @@ QFont fixedPitchFont() {
                    QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
 }
 
-QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text,
-                     Qt::Alignment horizontal) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+QLabel* captionLabel(const Twips& tw, QWidget* parent, const QString& name, QRect twips,
+                     const QString& text, Qt::Alignment horizontal) {
+    auto* label = tw.add<QLabel>(parent, name, twips, text);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(horizontal | Qt::AlignTop);
     return label;

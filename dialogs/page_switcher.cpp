@@ -14,45 +14,33 @@
 
 namespace kb {
 
-Form5::Form5(Module1& app)
-    : TrackedDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      app_(app) {
+Form5::Form5(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("ページ切り替え"));
     setFont(dialogFont());
     const Twips tw(app);
     setFixedSize(tw.size(4800, 3675));
 
-    FSB1 = new QScrollBar(Qt::Horizontal, this);
-    FSB1->setObjectName(QStringLiteral("FSB1"));
+    FSB1 = tw.add<QScrollBar>(this, QStringLiteral("FSB1"), {60, 60, 4035, 255}, Qt::Horizontal);
     FSB1->setRange(1, kPages);
     FSB1->setSingleStep(1);
     FSB1->setPageStep(1);
     FSB1->setValue(1);
-    tw.place(FSB1, 60, 60, 4035, 255);
-    Label1 = captionLabel(this, QStringLiteral("Label1"), QString(), Qt::AlignRight);
-    tw.place(Label1, 4080, 120, 675, 195);
-    Label2 = captionLabel(this, QStringLiteral("Label2"), QString());
-    tw.place(Label2, 60, 360, 4695, 195);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    Label1 = captionLabel(tw, this, QStringLiteral("Label1"), {4080, 120, 675, 195}, QString(),
+                          Qt::AlignRight);
+    Label2 = captionLabel(tw, this, QStringLiteral("Label2"), {60, 360, 4695, 195}, QString());
+    List1 = tw.add<QListWidget>(this, QStringLiteral("List1"), {60, 600, 4695, 2400});
     List1->setSortingEnabled(false);
     List1->setUniformItemSizes(true);
-    tw.place(List1, 60, 600, 4695, 2400);
-    Check1 =
-        new QCheckBox(QStringLiteral("ページ内容のプレビュー(外すと速くめくれます)(&P)"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1 = tw.add<QCheckBox>(this, QStringLiteral("Check1"), {60, 3060, 4635, 195},
+                               QStringLiteral("ページ内容のプレビュー(外すと速くめくれます)(&P)"));
     Check1->setChecked(true);
-    tw.place(Check1, 60, 3060, 4635, 195);
-    Command2 = new QPushButton(QStringLiteral("OK"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = tw.add<QPushButton>(this, QStringLiteral("Command2"), {1680, 3300, 1515, 315},
+                                   QStringLiteral("OK"));
     Command2->setDefault(true);
-    tw.place(Command2, 1680, 3300, 1515, 315);
-    Command1 = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = tw.add<QPushButton>(this, QStringLiteral("Command1"), {3240, 3300, 1515, 315},
+                                   QStringLiteral("キャンセル(&C)"));
     Command1->setAutoDefault(false);
-    tw.place(Command1, 3240, 3300, 1515, 315);
 
     // Every value the scroll bar takes refreshes, while the thumb is dragged as well: a
     // refresh is cheap enough to follow the thumb.

@@ -32,9 +32,7 @@ const QString kProgramFilter =
 } // namespace
 
 Form3::Form3(Module1& app)
-    : TrackedDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      app_(app), sampleColour_(kButtonFace) {
+    : TrackedDialog(nullptr, kDialogFrame), app_(app), sampleColour_(kButtonFace) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Kestrelbar の設定"));
     setWindowIcon(programIcon());
@@ -59,70 +57,48 @@ Form3::Form3(Module1& app)
 void Form3::buildEditor() {
     const Twips tw(app_);
 
-    Frame2 = new QGroupBox(QStringLiteral("ページ"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    tw.place(Frame2, 60, 60, 3855, 675);
-    Label5 =
-        captionLabel(Frame2, QStringLiteral("Label5"), QStringLiteral("ページ:"), Qt::AlignRight);
-    tw.place(Label5, 120, 270, 615, 195);
-    Text4 = new QLineEdit(Frame2);
-    Text4->setObjectName(QStringLiteral("Text4"));
+    Frame2 = tw.add<QGroupBox>(this, QStringLiteral("Frame2"), {60, 60, 3855, 675},
+                               QStringLiteral("ページ"));
+    Label5 = captionLabel(tw, Frame2, QStringLiteral("Label5"), {120, 270, 615, 195},
+                          QStringLiteral("ページ:"), Qt::AlignRight);
+    Text4 = tw.add<QLineEdit>(Frame2, QStringLiteral("Text4"), {780, 240, 375, 270});
     Text4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text4->setReadOnly(true);
-    tw.place(Text4, 780, 240, 375, 270);
-    Command1 = new QPushButton(QStringLiteral("変更(&C)"), Frame2);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    tw.place(Command1, 1200, 240, 1035, 270);
-    Label7 =
-        captionLabel(Frame2, QStringLiteral("Label7"), QStringLiteral("ボタン:"), Qt::AlignRight);
-    tw.place(Label7, 2040, 255, 975, 195);
-    Text5 = new QLineEdit(QStringLiteral("1"), Frame2);
-    Text5->setObjectName(QStringLiteral("Text5"));
+    Command1 = tw.add<QPushButton>(Frame2, QStringLiteral("Command1"), {1200, 240, 1035, 270},
+                                   QStringLiteral("変更(&C)"));
+    Label7 = captionLabel(tw, Frame2, QStringLiteral("Label7"), {2040, 255, 975, 195},
+                          QStringLiteral("ボタン:"), Qt::AlignRight);
+    Text5 = tw.add<QLineEdit>(Frame2, QStringLiteral("Text5"), {3060, 240, 375, 270},
+                              QStringLiteral("1"));
     Text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text5->setReadOnly(true);
-    tw.place(Text5, 3060, 240, 375, 270);
-    UpDown1 = new UpDown(1, 40, Frame2);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    tw.place(UpDown1, 3420, 240, 240, 315);
+    UpDown1 = tw.add<UpDown>(Frame2, QStringLiteral("UpDown1"), {3420, 240, 240, 315}, 1, 40);
 
-    Frame1 = new QGroupBox(QStringLiteral("ボタン設定"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    tw.place(Frame1, 60, 840, 3855, 4275);
-    Label1 =
-        captionLabel(Frame1, QStringLiteral("Label1"), QStringLiteral("アプリケーション名(&L) :"));
-    tw.place(Label1, 120, 300, 2775, 195);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    tw.place(Text1, 120, 600, 3615, 270);
-    Label2 = captionLabel(Frame1, QStringLiteral("Label2"), QStringLiteral("ファイルパス(&F) :"));
-    tw.place(Label2, 120, 960, 2775, 195);
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    tw.place(Text2, 120, 1260, 2775, 270);
-    Command2 = new QPushButton(QStringLiteral("参照(&B)"), Frame1);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    tw.place(Command2, 2940, 1260, 795, 255);
-    Label3 = captionLabel(Frame1, QStringLiteral("Label3"), QStringLiteral("コメント(&C) :"));
-    tw.place(Label3, 120, 1680, 3615, 195);
-    Text3 = new QPlainTextEdit(Frame1);
-    Text3->setObjectName(QStringLiteral("Text3"));
+    Frame1 = tw.add<QGroupBox>(this, QStringLiteral("Frame1"), {60, 840, 3855, 4275},
+                               QStringLiteral("ボタン設定"));
+    Label1 = captionLabel(tw, Frame1, QStringLiteral("Label1"), {120, 300, 2775, 195},
+                          QStringLiteral("アプリケーション名(&L) :"));
+    Text1 = tw.add<QLineEdit>(Frame1, QStringLiteral("Text1"), {120, 600, 3615, 270});
+    Label2 = captionLabel(tw, Frame1, QStringLiteral("Label2"), {120, 960, 2775, 195},
+                          QStringLiteral("ファイルパス(&F) :"));
+    Text2 = tw.add<QLineEdit>(Frame1, QStringLiteral("Text2"), {120, 1260, 2775, 270});
+    Command2 = tw.add<QPushButton>(Frame1, QStringLiteral("Command2"), {2940, 1260, 795, 255},
+                                   QStringLiteral("参照(&B)"));
+    Label3 = captionLabel(tw, Frame1, QStringLiteral("Label3"), {120, 1680, 3615, 195},
+                          QStringLiteral("コメント(&C) :"));
+    Text3 = tw.add<QPlainTextEdit>(Frame1, QStringLiteral("Text3"), {120, 1980, 3615, 1530});
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text3->setTabChangesFocus(true);
-    tw.place(Text3, 120, 1980, 3615, 1530);
-    Label4 = captionLabel(Frame1, QStringLiteral("Label4"), QStringLiteral("色設定(&C) :"));
-    tw.place(Label4, 120, 3660, 975, 195);
-    Picture1 = new PictureBox(Frame1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Label4 = captionLabel(tw, Frame1, QStringLiteral("Label4"), {120, 3660, 975, 195},
+                          QStringLiteral("色設定(&C) :"));
+    Picture1 = tw.add<PictureBox>(Frame1, QStringLiteral("Picture1"), {1080, 3600, 1275, 315});
     Picture1->setBackColor(toQColor(sampleColour_));
     Picture1->setCursor(Qt::PointingHandCursor);
-    tw.place(Picture1, 1080, 3600, 1275, 315);
-    Command6 = new QPushButton(QStringLiteral("設定適用(&P)"), Frame1);
-    Command6->setObjectName(QStringLiteral("Command6"));
-    tw.place(Command6, 2460, 3600, 1275, 315);
-    Label6 = captionLabel(Frame1, QStringLiteral("Label6"),
+    Command6 = tw.add<QPushButton>(Frame1, QStringLiteral("Command6"), {2460, 3600, 1275, 315},
+                                   QStringLiteral("設定適用(&P)"));
+    Label6 = captionLabel(tw, Frame1, QStringLiteral("Label6"), {120, 3960, 3615, 195},
                           QStringLiteral("※色を設定するにはｻﾝﾌﾟﾙ色をｸﾘｯｸしてください"),
                           Qt::AlignHCenter);
-    tw.place(Label6, 120, 3960, 3615, 195);
 
     // An access key on a caption moves the focus to the control that follows it.
     Label1->setBuddy(Text1);

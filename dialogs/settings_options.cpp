@@ -47,84 +47,63 @@ QString heldForm(QString path) {
 void Form3::buildOptions() {
     const Twips tw(app_);
 
-    Frame3 = new QGroupBox(QStringLiteral("各種設定"), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    tw.place(Frame3, 3960, 60, 3075, 5055);
-    Check1 = new QCheckBox(QStringLiteral("カスタムスキンを使用する(&U)"), Frame3);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    tw.place(Check1, 120, 240, 2835, 195);
-    Label8 = captionLabel(Frame3, QStringLiteral("Label8"), QStringLiteral("フォルダ(&F):"));
-    tw.place(Label8, 120, 480, 1755, 195);
-    Text7 = new QLineEdit(Frame3);
-    Text7->setObjectName(QStringLiteral("Text7"));
-    tw.place(Text7, 120, 720, 2115, 270);
-    Command9 = new QPushButton(QStringLiteral("参照"), Frame3);
-    Command9->setObjectName(QStringLiteral("Command9"));
-    tw.place(Command9, 2280, 720, 615, 255);
-    Label15 = captionLabel(Frame3, QStringLiteral("Label15"), QStringLiteral("プレビュー(&P):"));
-    tw.place(Label15, 120, 1020, 1095, 195);
-    Label9 = captionLabel(Frame3, QStringLiteral("Label9"), QString());
-    tw.place(Label9, 120, 2280, 2835, 195);
-    Label14 = captionLabel(Frame3, QStringLiteral("Label14"), QString());
-    tw.place(Label14, 120, 2520, 2835, 195);
-    Command8 = new QPushButton(QStringLiteral("スキン情報(&I)"), Frame3);
-    Command8->setObjectName(QStringLiteral("Command8"));
-    tw.place(Command8, 120, 2760, 2835, 315);
-    Label10 = captionLabel(Frame3, QStringLiteral("Label10"),
+    Frame3 = tw.add<QGroupBox>(this, QStringLiteral("Frame3"), {3960, 60, 3075, 5055},
+                               QStringLiteral("各種設定"));
+    Check1 = tw.add<QCheckBox>(Frame3, QStringLiteral("Check1"), {120, 240, 2835, 195},
+                               QStringLiteral("カスタムスキンを使用する(&U)"));
+    Label8 = captionLabel(tw, Frame3, QStringLiteral("Label8"), {120, 480, 1755, 195},
+                          QStringLiteral("フォルダ(&F):"));
+    Text7 = tw.add<QLineEdit>(Frame3, QStringLiteral("Text7"), {120, 720, 2115, 270});
+    Command9 = tw.add<QPushButton>(Frame3, QStringLiteral("Command9"), {2280, 720, 615, 255},
+                                   QStringLiteral("参照"));
+    Label15 = captionLabel(tw, Frame3, QStringLiteral("Label15"), {120, 1020, 1095, 195},
+                           QStringLiteral("プレビュー(&P):"));
+    Label9 = captionLabel(tw, Frame3, QStringLiteral("Label9"), {120, 2280, 2835, 195}, QString());
+    Label14 =
+        captionLabel(tw, Frame3, QStringLiteral("Label14"), {120, 2520, 2835, 195}, QString());
+    Command8 = tw.add<QPushButton>(Frame3, QStringLiteral("Command8"), {120, 2760, 2835, 315},
+                                   QStringLiteral("スキン情報(&I)"));
+    Label10 = captionLabel(tw, Frame3, QStringLiteral("Label10"), {120, 3240, 2835, 195},
                            QStringLiteral("ランチャー表示ホットキー(&H):"));
-    tw.place(Label10, 120, 3240, 2835, 195);
-    Check2 = new QCheckBox(QStringLiteral("Ctrl"), Frame3);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    tw.place(Check2, 120, 3480, 735, 195);
-    Text6 = new QLineEdit(QStringLiteral("M"), Frame3);
-    Text6->setObjectName(QStringLiteral("Text6"));
+    Check2 = tw.add<QCheckBox>(Frame3, QStringLiteral("Check2"), {120, 3480, 735, 195},
+                               QStringLiteral("Ctrl"));
+    Text6 = tw.add<QLineEdit>(Frame3, QStringLiteral("Text6"), {900, 3450, 435, 270},
+                              QStringLiteral("M"));
     Text6->setAlignment(Qt::AlignCenter);
     Text6->setMaxLength(1);
     Text6->setFont(fixedPitchFont());
-    tw.place(Text6, 900, 3450, 435, 270);
-    Combo1 = new QComboBox(Frame3);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = tw.add<QComboBox>(Frame3, QStringLiteral("Combo1"), {1440, 3435, 1095, 300});
     Combo1->setEditable(false);
-    tw.place(Combo1, 1440, 3435, 1095, 300);
-    Label11 =
-        captionLabel(Frame3, QStringLiteral("Label11"), QStringLiteral("ホットキー監視間隔(&S):"));
-    tw.place(Label11, 120, 3840, 2835, 195);
-    HScroll2 = new QScrollBar(Qt::Horizontal, Frame3);
-    HScroll2->setObjectName(QStringLiteral("HScroll2"));
+    Label11 = captionLabel(tw, Frame3, QStringLiteral("Label11"), {120, 3840, 2835, 195},
+                           QStringLiteral("ホットキー監視間隔(&S):"));
+    HScroll2 = tw.add<QScrollBar>(Frame3, QStringLiteral("HScroll2"), {120, 4080, 2415, 195},
+                                  Qt::Horizontal);
     HScroll2->setRange(0, 1000);
     HScroll2->setSingleStep(1);
     HScroll2->setPageStep(30);
-    tw.place(HScroll2, 120, 4080, 2415, 195);
-    Label12 = captionLabel(Frame3, QStringLiteral("Label12"), QStringLiteral("0"), Qt::AlignRight);
-    tw.place(Label12, 2580, 4080, 375, 195);
+    Label12 = captionLabel(tw, Frame3, QStringLiteral("Label12"), {2580, 4080, 375, 195},
+                           QStringLiteral("0"), Qt::AlignRight);
     Label13 = captionLabel(
-        Frame3, QStringLiteral("Label13"),
+        tw, Frame3, QStringLiteral("Label13"), {120, 4320, 2835, 375},
         QStringLiteral("※ホットキーを無効にするには、スクロールバーを0に設定してください"));
     Label13->setWordWrap(true);
-    tw.place(Label13, 120, 4320, 2835, 375);
-    Check3 = new QCheckBox(QStringLiteral("常に手前で表示(&W)"), Frame3);
-    Check3->setObjectName(QStringLiteral("Check3"));
-    tw.place(Check3, 120, 4740, 2835, 195);
+    Check3 = tw.add<QCheckBox>(Frame3, QStringLiteral("Check3"), {120, 4740, 2835, 195},
+                               QStringLiteral("常に手前で表示(&W)"));
 
     Label8->setBuddy(Text7);
     Label10->setBuddy(Check2);
     Label11->setBuddy(HScroll2);
     Label15->setBuddy(Command8);
 
-    Command7 = new QPushButton(this);
-    Command7->setObjectName(QStringLiteral("Command7"));
+    Command7 = tw.add<QPushButton>(this, QStringLiteral("Command7"), {60, 5160, 375, 315});
     Command7->setIcon(QIcon(questionMark()));
     Command7->setIconSize(QSize(16, 16));
-    tw.place(Command7, 60, 5160, 375, 315);
-    Command5 = new QPushButton(QStringLiteral("&About..."), this);
-    Command5->setObjectName(QStringLiteral("Command5"));
-    tw.place(Command5, 480, 5160, 1575, 315);
-    Command4 = new QPushButton(QStringLiteral("OK"), this);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    tw.place(Command4, 3840, 5160, 1575, 315);
-    Command3 = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    tw.place(Command3, 5460, 5160, 1575, 315);
+    Command5 = tw.add<QPushButton>(this, QStringLiteral("Command5"), {480, 5160, 1575, 315},
+                                   QStringLiteral("&About..."));
+    Command4 = tw.add<QPushButton>(this, QStringLiteral("Command4"), {3840, 5160, 1575, 315},
+                                   QStringLiteral("OK"));
+    Command3 = tw.add<QPushButton>(this, QStringLiteral("Command3"), {5460, 5160, 1575, 315},
+                                   QStringLiteral("キャンセル(&C)"));
 
     connect(Check1, &QCheckBox::toggled, this, [this] { enableRule(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
