@@ -4,7 +4,9 @@
 
 namespace kb {
 
-Form6::Form6(Module1& app) : TrackedDialog(nullptr), app_(app) { setObjectName(QStringLiteral("Form6")); }
+Form6::Form6(Module1& app) : TrackedDialog(nullptr), app_(app) {
+    setObjectName(QStringLiteral("Form6"));
+}
 
 } // namespace kb
 

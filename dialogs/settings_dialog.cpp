@@ -1,22 +1,210 @@
 #include "settings_dialog.h"
 
+#include "../core/colours.h"
 #include "../core/module1.h"
+#include "../core/picture_box.h"
+#include "../core/platform/common_dialogs.h"
+#include "../core/platform/message_boxes.h"
+#include "../core/platform/window_system.h"
+#include "../core/value_conv.h"
+#include "../resources/resources.h"
+#include "colour_picker.h"
+#include "dialog_layout.h"
+#include "up_down.h"
 
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
 
 namespace kb {
 
-Form3::Form3(Module1& app) : TrackedDialog(nullptr), app_(app) {
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("変更された部分を保存しますか？");
+const QString kProgramFilter =
+    QStringLiteral("実行ファイル(*.exe)|*.exe|すべてのファイル(*.*)|*.*");
+
+} // namespace
+
+Form3::Form3(Module1& app)
+    : TrackedDialog(nullptr, kDialogFrame), app_(app), sampleColour_(kButtonFace) {
     setObjectName(QStringLiteral("Form3"));
-    Text5 = new QLineEdit(QStringLiteral("1"), this);
+    setWindowTitle(QStringLiteral("Kestrelbar の設定"));
+    setWindowIcon(programIcon());
+    setFont(dialogFont());
+    setFixedSize(Twips(app).size(7155, 5535));
+    heldFolder_ = QDir::toNativeSeparators(QDir::currentPath());
+
+    buildEditor();
+    buildOptions();
+    // No button answers Enter or Escape of its own accord.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    app.platform().windows->setIdentity(this, QStringLiteral("Form3"), false);
+
+    // Creation sequence: the stored skin folder, the editor, the other options.
+    loadFolder();
+    Text4->setText(QString::number(app_.CurPage));
+    Ctxt();
+    loadOptions();
 }
 
-void Form3::Ctxt() {}
-void Form3::Sav() {}
-int Form3::upDown1Value() const { return 1; }
-void Form3::setUpDown1Value(int) {}
+void Form3::buildEditor() {
+    const Twips tw(app_);
 
-void Module1::ShowSettingsModal() {}
-QString Module1::PickFolder(QWidget*, const QString&) { return {}; }
+    Frame2 = tw.add<QGroupBox>(this, QStringLiteral("Frame2"), {60, 60, 3855, 675},
+                               QStringLiteral("ページ"));
+    Label5 = captionLabel(tw, Frame2, QStringLiteral("Label5"), {120, 270, 615, 195},
+                          QStringLiteral("ページ:"), Qt::AlignRight);
+    Text4 = tw.add<QLineEdit>(Frame2, QStringLiteral("Text4"), {780, 240, 375, 270});
+    Text4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text4->setReadOnly(true);
+    Command1 = tw.add<QPushButton>(Frame2, QStringLiteral("Command1"), {1200, 240, 1035, 270},
+                                   QStringLiteral("変更(&C)"));
+    Label7 = captionLabel(tw, Frame2, QStringLiteral("Label7"), {2040, 255, 975, 195},
+                          QStringLiteral("ボタン:"), Qt::AlignRight);
+    Text5 = tw.add<QLineEdit>(Frame2, QStringLiteral("Text5"), {3060, 240, 375, 270},
+                              QStringLiteral("1"));
+    Text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text5->setReadOnly(true);
+    UpDown1 = tw.add<UpDown>(Frame2, QStringLiteral("UpDown1"), {3420, 240, 240, 315}, 1, 40);
+
+    Frame1 = tw.add<QGroupBox>(this, QStringLiteral("Frame1"), {60, 840, 3855, 4275},
+                               QStringLiteral("ボタン設定"));
+    Label1 = captionLabel(tw, Frame1, QStringLiteral("Label1"), {120, 300, 2775, 195},
+                          QStringLiteral("アプリケーション名(&L) :"));
+    Text1 = tw.add<QLineEdit>(Frame1, QStringLiteral("Text1"), {120, 600, 3615, 270});
+    Label2 = captionLabel(tw, Frame1, QStringLiteral("Label2"), {120, 960, 2775, 195},
+                          QStringLiteral("ファイルパス(&F) :"));
+    Text2 = tw.add<QLineEdit>(Frame1, QStringLiteral("Text2"), {120, 1260, 2775, 270});
+    Command2 = tw.add<QPushButton>(Frame1, QStringLiteral("Command2"), {2940, 1260, 795, 255},
+                                   QStringLiteral("参照(&B)"));
+    Label3 = captionLabel(tw, Frame1, QStringLiteral("Label3"), {120, 1680, 3615, 195},
+                          QStringLiteral("コメント(&C) :"));
+    Text3 = tw.add<QPlainTextEdit>(Frame1, QStringLiteral("Text3"), {120, 1980, 3615, 1530});
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text3->setTabChangesFocus(true);
+    Label4 = captionLabel(tw, Frame1, QStringLiteral("Label4"), {120, 3660, 975, 195},
+                          QStringLiteral("色設定(&C) :"));
+    Picture1 = tw.add<PictureBox>(Frame1, QStringLiteral("Picture1"), {1080, 3600, 1275, 315});
+    Picture1->setBackColor(toQColor(sampleColour_));
+    Picture1->setCursor(Qt::PointingHandCursor);
+    Command6 = tw.add<QPushButton>(Frame1, QStringLiteral("Command6"), {2460, 3600, 1275, 315},
+                                   QStringLiteral("設定適用(&P)"));
+    Label6 = captionLabel(tw, Frame1, QStringLiteral("Label6"), {120, 3960, 3615, 195},
+                          QStringLiteral("※色を設定するにはｻﾝﾌﾟﾙ色をｸﾘｯｸしてください"),
+                          Qt::AlignHCenter);
+
+    // An access key on a caption moves the focus to the control that follows it.
+    Label1->setBuddy(Text1);
+    Label2->setBuddy(Text2);
+    Label3->setBuddy(Text3);
+    Label4->setBuddy(Command6);
+
+    connect(Text5, &QLineEdit::textChanged, this, [this] { Ctxt(); });
+    for (QLineEdit* edit : {Text1, Text2})
+        connect(edit, &QLineEdit::textChanged, this, [this] { Changed = 1; });
+    connect(Text3, &QPlainTextEdit::textChanged, this, [this] { Changed = 1; });
+    connect(UpDown1, &UpDown::valueChanged, this, [this] { buttonChange(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Sav(); });
+    connect(Picture1, &PictureBox::clicked, this, [this] { Picture1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+    // Escape is not a cancel key here: only Cancel and the close box leave without saving.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    TrackedDialog::keyPressEvent(event);
+}
+
+int Form3::upDown1Value() const {
+    return UpDown1->value();
+}
+void Form3::setUpDown1Value(int value) {
+    UpDown1->setValue(value);
+}
+
+void Form3::setPicture1BackColor(std::uint32_t value) {
+    sampleColour_ = value;
+    Picture1->setBackColor(toQColor(value));
+}
+
+QString Form3::text3() const {
+    // The raw text keeps no-break spaces, which toPlainText() would turn into blanks.
+    QString text = Text3->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+void Form3::setText3(const QString& stored) {
+    QString text = stored;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The box reports every set as a change; a set to the text it holds is none.
+    if (text3() == QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))) return;
+    Text3->setPlainText(text);
+}
+
+void Form3::Ctxt() {
+    const QString section = app_.CurPageSection();
+    const QString n = Text5->text();
+    Text1->setText(app_.ReadSetting(section, QStringLiteral("AppName") + n));
+    Text2->setText(app_.ReadSetting(section, QStringLiteral("AppPath") + n));
+    setText3(app_.ReadSetting(section, QStringLiteral("Comment") + n));
+    const QString stored = app_.ReadSetting(section, QStringLiteral("BtnColor") + n, -1);
+    // A leading number beyond 32 bits shows the button face, as on the bar.
+    const std::int32_t c = roundTo32(leadingNumber(stored)).value_or(-1);
+    setPicture1BackColor(c == -1 ? kButtonFace : static_cast<std::uint32_t>(c));
+    Changed = 0;
+}
+
+void Form3::Sav() {
+    const QString n = Text5->text();
+    const QString section = app_.CurPageSection();
+    app_.WriteSetting(section, QStringLiteral("AppName") + n, Text1->text());
+    app_.WriteSetting(section, QStringLiteral("AppPath") + n, Text2->text());
+    app_.WriteSetting(section, QStringLiteral("Comment") + n, text3());
+    app_.WriteSetting(section, QStringLiteral("BtnColor") + n,
+                      integerText(static_cast<std::int32_t>(sampleColour_)));
+}
+
+bool Form3::askToSave() {
+    if (Changed != 1) return false;
+    int answer = app_.platform().boxes->show(this, kSaveQuestion, mb::kYesNo | mb::kIconQuestion);
+    return answer == mb::kIdYes;
+}
+
+void Form3::buttonChange() {
+    // Text5 still holds the number of the button being edited, so a Yes saves the edits there.
+    if (askToSave()) {
+        Sav();
+        Changed = 0;
+    }
+    Text5->setText(QString::number(UpDown1->value()));
+}
+
+void Form3::Picture1_Click() {
+    app_.form4()->exec();
+    Changed = 1;
+}
+
+void Form3::Command2_Click() {
+    // A cancelled dialog leaves the path the user had.
+    if (auto file = app_.platform().dialogs->openFile(this, kProgramFilter)) Text2->setText(*file);
+}
+
+void Form3::Command1_Click() {
+    app_.ShowPageSwitcher();
+    Text4->setText(QString::number(app_.CurPage));
+}
 
 } // namespace kb

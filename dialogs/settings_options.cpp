@@ -1,0 +1,252 @@
+#include "settings_dialog.h"
+
+#include "../bar/launcher_bar.h"
+#include "../core/module1.h"
+#include "../core/platform/message_boxes.h"
+#include "../core/startup_window.h"
+#include "../core/value_conv.h"
+#include "../resources/resources.h"
+#include "dialog_layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace kb {
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+// One step of OK: a step that fails is skipped and the next one runs.
+template <typename Step> void guarded(Step step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// The held form of a folder path: no separator at its end, except at a root.
+QString heldForm(QString path) {
+    auto isSeparator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    while (path.size() > 1 && isSeparator(path.back())) {
+        const bool driveRoot = path.size() == 3 && path.at(1) == QLatin1Char(':');
+        if (driveRoot) break;
+        path.chop(1);
+    }
+    return path;
+}
+
+} // namespace
+
+void Form3::buildOptions() {
+    const Twips tw(app_);
+
+    Frame3 = tw.add<QGroupBox>(this, QStringLiteral("Frame3"), {3960, 60, 3075, 5055},
+                               QStringLiteral("各種設定"));
+    Check1 = tw.add<QCheckBox>(Frame3, QStringLiteral("Check1"), {120, 240, 2835, 195},
+                               QStringLiteral("カスタムスキンを使用する(&U)"));
+    Label8 = captionLabel(tw, Frame3, QStringLiteral("Label8"), {120, 480, 1755, 195},
+                          QStringLiteral("フォルダ(&F):"));
+    Text7 = tw.add<QLineEdit>(Frame3, QStringLiteral("Text7"), {120, 720, 2115, 270});
+    Command9 = tw.add<QPushButton>(Frame3, QStringLiteral("Command9"), {2280, 720, 615, 255},
+                                   QStringLiteral("参照"));
+    Label15 = captionLabel(tw, Frame3, QStringLiteral("Label15"), {120, 1020, 1095, 195},
+                           QStringLiteral("プレビュー(&P):"));
+    Label9 = captionLabel(tw, Frame3, QStringLiteral("Label9"), {120, 2280, 2835, 195}, QString());
+    Label14 =
+        captionLabel(tw, Frame3, QStringLiteral("Label14"), {120, 2520, 2835, 195}, QString());
+    Command8 = tw.add<QPushButton>(Frame3, QStringLiteral("Command8"), {120, 2760, 2835, 315},
+                                   QStringLiteral("スキン情報(&I)"));
+    Label10 = captionLabel(tw, Frame3, QStringLiteral("Label10"), {120, 3240, 2835, 195},
+                           QStringLiteral("ランチャー表示ホットキー(&H):"));
+    Check2 = tw.add<QCheckBox>(Frame3, QStringLiteral("Check2"), {120, 3480, 735, 195},
+                               QStringLiteral("Ctrl"));
+    Text6 = tw.add<QLineEdit>(Frame3, QStringLiteral("Text6"), {900, 3450, 435, 270},
+                              QStringLiteral("M"));
+    Text6->setAlignment(Qt::AlignCenter);
+    Text6->setMaxLength(1);
+    Text6->setFont(fixedPitchFont());
+    Combo1 = tw.add<QComboBox>(Frame3, QStringLiteral("Combo1"), {1440, 3435, 1095, 300});
+    Combo1->setEditable(false);
+    Label11 = captionLabel(tw, Frame3, QStringLiteral("Label11"), {120, 3840, 2835, 195},
+                           QStringLiteral("ホットキー監視間隔(&S):"));
+    HScroll2 = tw.add<QScrollBar>(Frame3, QStringLiteral("HScroll2"), {120, 4080, 2415, 195},
+                                  Qt::Horizontal);
+    HScroll2->setRange(0, 1000);
+    HScroll2->setSingleStep(1);
+    HScroll2->setPageStep(30);
+    Label12 = captionLabel(tw, Frame3, QStringLiteral("Label12"), {2580, 4080, 375, 195},
+                           QStringLiteral("0"), Qt::AlignRight);
+    Label13 = captionLabel(
+        tw, Frame3, QStringLiteral("Label13"), {120, 4320, 2835, 375},
+        QStringLiteral("※ホットキーを無効にするには、スクロールバーを0に設定してください"));
+    Label13->setWordWrap(true);
+    Check3 = tw.add<QCheckBox>(Frame3, QStringLiteral("Check3"), {120, 4740, 2835, 195},
+                               QStringLiteral("常に手前で表示(&W)"));
+
+    Label8->setBuddy(Text7);
+    Label10->setBuddy(Check2);
+    Label11->setBuddy(HScroll2);
+    Label15->setBuddy(Command8);
+
+    Command7 = tw.add<QPushButton>(this, QStringLiteral("Command7"), {60, 5160, 375, 315});
+    Command7->setIcon(QIcon(questionMark()));
+    Command7->setIconSize(QSize(16, 16));
+    Command5 = tw.add<QPushButton>(this, QStringLiteral("Command5"), {480, 5160, 1575, 315},
+                                   QStringLiteral("&About..."));
+    Command4 = tw.add<QPushButton>(this, QStringLiteral("Command4"), {3840, 5160, 1575, 315},
+                                   QStringLiteral("OK"));
+    Command3 = tw.add<QPushButton>(this, QStringLiteral("Command3"), {5460, 5160, 1575, 315},
+                                   QStringLiteral("キャンセル(&C)"));
+
+    connect(Check1, &QCheckBox::toggled, this, [this] { enableRule(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command8, &QPushButton::clicked, this,
+            [this] { ShowSkinInfo(app_, heldFolder_, *this); });
+    // The interval label follows completed changes only, not every step of a thumb drag.
+    connect(HScroll2, &QScrollBar::valueChanged, this, [this] {
+        if (!HScroll2->isSliderDown()) showInterval();
+    });
+    connect(HScroll2, &QScrollBar::sliderReleased, this, [this] { showInterval(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { app_.ShowAboutModal(); });
+}
+
+void Form3::showInterval() {
+    Label12->setText(QString::number(HScroll2->value()));
+}
+
+void Form3::enableRule() {
+    const bool on = Check1->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(Label8), static_cast<QWidget*>(Text7),
+                       static_cast<QWidget*>(Label9), static_cast<QWidget*>(Command9)})
+        w->setEnabled(on);
+}
+
+void Form3::setDir1Path(const QString& path) {
+    const QString held = heldForm(path);
+    if (held == heldFolder_) return;
+    heldFolder_ = held;
+    CheckSkinFolder(app_, heldFolder_, *this);
+}
+
+void Form3::setLabel9(const QString& text) {
+    Label9->setText(text);
+}
+QString Form3::label9() const {
+    return Label9->text();
+}
+void Form3::setLabel14(const QString& text) {
+    Label14->setText(text);
+}
+
+void Form3::loadFolder() {
+    const QString folder = app_.ReadSetting(kSettings, QStringLiteral("Folder"));
+    if (folder.isEmpty()) return;
+    Check1->setChecked(true);
+    // A stored folder that has gone is still held, so that OK keeps the user's choice rather
+    // than putting the current directory in its place; the check reports its images missing.
+    setDir1Path(folder);
+    Text7->setText(folder);
+}
+
+void Form3::loadOptions() {
+    Combo1->addItem(QStringLiteral("(なし)"));
+    for (int n = 1; n <= 16; ++n)
+        Combo1->addItem(QStringLiteral("F") + QString::number(n));
+    Combo1->setCurrentIndex(0);
+
+    // Stored values come from a hand-editable store: each control shows what the rest of the
+    // program makes of the text, within what the control can take.
+    Text6->setText(app_.ReadSetting(kSettings, QStringLiteral("Key"), QStringLiteral("M")));
+
+    // The watcher needs Ctrl only for exactly 1.
+    auto ctrl = strictInt16(app_.ReadSetting(kSettings, QStringLiteral("UseCtrlKey"), 1));
+    Check2->setChecked(ctrl && *ctrl == 1);
+
+    auto fkey = strictInt16(app_.ReadSetting(kSettings, QStringLiteral("FunctionKey"), 0));
+    Combo1->setCurrentIndex(qBound(0, int(fkey.value_or(0)), Combo1->count() - 1));
+
+    auto interval = strictInt32(app_.ReadSetting(kSettings, QStringLiteral("CheckInterval"), 50));
+    HScroll2->setValue(qBound(0, interval.value_or(50), 1000));
+    showInterval();
+
+    // Bringing the bar to the front keeps it on top for any number other than 0.
+    auto topMost = strictNumber(app_.ReadSetting(kSettings, QStringLiteral("FormTopMost"), 0));
+    Check3->setChecked(topMost && *topMost != 0);
+
+    enableRule();
+}
+
+void Form3::Command9_Click() {
+    const QString path =
+        app_.PickFolder(this, QStringLiteral("スキンのあるフォルダを選んでください"));
+    if (path.isEmpty()) return;
+    Text7->setText(path);
+    setDir1Path(path);
+}
+
+void Form3::Command4_Click() {
+    if (Text6->text().isEmpty() && Combo1->currentIndex() == 0) {
+        app_.platform().boxes->show(this, QStringLiteral("ホットキーが割り当てられていません"),
+                                    mb::kOk | mb::kIconWarning);
+        return;
+    }
+    if (askToSave()) {
+        guarded([this] { Sav(); });
+        Changed = 0;
+    }
+    guarded([this] {
+        if (Check1->isChecked()) {
+            const QString folder = Addyenmark(heldFolder_);
+            ApplySkin(app_, folder);
+            app_.WriteSetting(kSettings, QStringLiteral("Folder"), folder);
+        } else {
+            ApplyBuiltInSkin(app_);
+            app_.WriteSetting(kSettings, QStringLiteral("Folder"), QString());
+        }
+    });
+    guarded([this] { app_.WriteSetting(kSettings, QStringLiteral("Key"), Text6->text()); });
+    guarded([this] {
+        app_.WriteSetting(kSettings, QStringLiteral("UseCtrlKey"),
+                          integerText(Check2->isChecked() ? 1 : 0));
+    });
+    guarded([this] {
+        app_.WriteSetting(kSettings, QStringLiteral("FunctionKey"),
+                          integerText(Combo1->currentIndex()));
+    });
+    guarded([this] {
+        app_.WriteSetting(kSettings, QStringLiteral("CheckInterval"),
+                          integerText(HScroll2->value()));
+    });
+    guarded([this] {
+        app_.WriteSetting(kSettings, QStringLiteral("FormTopMost"),
+                          integerText(Check3->isChecked() ? 1 : 0));
+    });
+    guarded([this] {
+        // The start-up window lives for the whole run; without it no watcher runs at all.
+        Form2* startup = app_.existingForm2();
+        if (!startup || !startup->Timer2) return;
+        const int interval = HScroll2->value();
+        if (interval == 0) {
+            startup->Timer2->stop();
+        } else {
+            startup->Timer2->setInterval(interval);
+            startup->Timer2->start();
+        }
+    });
+    guarded([this] {
+        if (Check3->isChecked()) app_.SetTopMost(app_.form1(), 1);
+    });
+    guarded([this] { app_.form1()->Retag(); });
+    accept();
+}
+
+} // namespace kb
