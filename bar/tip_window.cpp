@@ -7,6 +7,7 @@
 #include "../core/platform/window_system.h"
 #include "../dialogs/settings_dialog.h"
 #include "elided_label.h"
+#include "launcher_bar.h"
 #include "tip_text.h"
 
 #include <QKeyEvent>
@@ -35,8 +36,11 @@ QFont gothic(double points, bool bold) {
 } // namespace
 
 frmTTP::frmTTP(Module1& app)
-    : TrackedWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), app_(app) {
+    // A window of the bar's, so that window managers which focus every new window still leave
+    // the focus alone; set before the native window exists, which is when it counts.
+    : TrackedWidget(app.existingForm1(), Qt::Tool | Qt::FramelessWindowHint), app_(app) {
     setObjectName(QStringLiteral("frmTTP"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("frmTTP"));
     const int tx = app.TwipsPerPixelX(), ty = app.TwipsPerPixelY();
     // Twips of the client area to pixels of the window.
