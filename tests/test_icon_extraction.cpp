@@ -68,6 +68,21 @@ void TestIconExtraction::programGivesItsFirstGroupIcon() {
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.pixel(5, 5), qRgb(0, 0xC0, 0));
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+
+    // The same program grown to 64 MiB (sparse), its resources at the end: found by seeking,
+    // within the read budget.
+    const QByteArray tiny = fixture("tiny.exe");
+    QByteArray head = tiny.first(kRsrc);
+    const qint64 far = qint64(64) << 20;
+    put32(head, kSectionRawPointer, std::uint32_t(far));
+    QTemporaryDir dir;
+    QFile big(dir.filePath("big.exe"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(head);
+    QVERIFY(big.seek(far));
+    big.write(tiny.sliced(kRsrc));
+    big.close();
+    QCOMPARE(QtFileFacts().extractIcon(big.fileName()).pixel(5, 5), qRgb(0, 0xC0, 0));
 }
 
 void TestIconExtraction::brokenProgramsGiveNoIcon_data() {
