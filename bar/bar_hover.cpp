@@ -4,7 +4,24 @@
 
 namespace kb {
 
-void Form1::MainbtnMouseMove(int) {}
-void Form1::BackgroundMouseMove() {}
+void Form1::MainbtnMouseMove(int index) {
+    const QString section = app_.CurPageSection();
+    const QString number = QString::number(index + 1);
+    const QString name = app_.ReadSetting(section, QStringLiteral("AppName") + number);
+    if (app_.TipIndex != index) TipShown = 0;
+    // Once shown, the tip stays as it is while the pointer stays on its button; an open tip
+    // also stays over a button without a name.
+    if (name.isEmpty() || TipShown == 1) return;
+    const QString path = app_.ReadSetting(section, QStringLiteral("AppPath") + number);
+    const QString comment = app_.ReadSetting(section, QStringLiteral("Comment") + number);
+    app_.TipIndex = static_cast<std::int16_t>(index);
+    app_.ShowTip(name, path, comment);
+    TipShown = 1;
+}
+
+void Form1::BackgroundMouseMove() {
+    app_.ShowTip({}, {}, {});
+    TipShown = 0;
+}
 
 } // namespace kb

@@ -1,15 +1,112 @@
 #include "about_box.h"
 
 #include "../core/module1.h"
+#include "../core/platform/window_system.h"
+#include "../core/program_texts.h"
+#include "../resources/resources.h"
+#include "link_label.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 namespace kb {
 
-Form6::Form6(Module1& app) : TrackedDialog(nullptr), app_(app) {
-    setObjectName(QStringLiteral("Form6"));
+namespace {
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
 }
 
-} // namespace kb
+} // namespace
 
-namespace kb {
-void Module1::ShowAboutModal() {}
+Form6::Form6(Module1& app)
+    : TrackedDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      app_(app) {
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("About"));
+    const int tx = app.TwipsPerPixelX(), ty = app.TwipsPerPixelY();
+    auto place = [&](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(left / tx, top / ty, width / tx, height / ty);
+    };
+    setFixedSize(4680 / tx, 2220 / ty);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto label = [&](const char* name, const QString& text, int left, int top, int width,
+                     int height, Qt::Alignment align) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::PlainText);
+        l->setText(text);
+        l->setAlignment(align | Qt::AlignTop);
+        place(l, left, top, width, height);
+        setTextColour(l, Qt::white);
+        return l;
+    };
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(programIcon().pixmap(32, 32));
+    Picture1->move(300 / tx, 180 / ty);
+    Picture1->adjustSize();
+
+    Label1 = label("Label1", QStringLiteral("Kestrelbar"), 840, 180, 3375, 255, Qt::AlignHCenter);
+    QFont big;
+    big.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic")});
+    big.setPointSizeF(14.25);
+    Label1->setFont(big);
+    Label2 = label("Label2", QStringLiteral("Version 1.00"), 2820, 480, 1335, 195, Qt::AlignRight);
+    Label3 = label("Label3", copyrightLine(), 660, 960, 3495, 195, Qt::AlignHCenter);
+    Label4 = label("Label4", QStringLiteral("Mail =>"), 540, 1200, 555, 180, Qt::AlignLeft);
+    Label4->adjustSize();
+    Label5 = label("Label5", QStringLiteral("HomePage => "), 540, 1440, 1110, 180, Qt::AlignLeft);
+    Label5->adjustSize();
+
+    Label6 = new LinkLabel(QStringLiteral(KB_CONTACT_MAIL), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->move(1140 / tx, 1200 / ty);
+    Label6->adjustSize();
+    Label7 = new LinkLabel(QStringLiteral(KB_HOMEPAGE), this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->move(1620 / tx, 1440 / ty);
+    Label7->adjustSize();
+    // The shell gets each link exactly as the box shows it.
+    connect(Label6, &LinkLabel::clicked, this, [this] { app_.ShellOpen(Label6->text(), this); });
+    connect(Label7, &LinkLabel::clicked, this, [this] { app_.ShellOpen(Label7->text(), this); });
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    place(Command1, 1260, 1740, 2235, 375);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    app.platform().windows->setIdentity(this, QStringLiteral("Form6"), true);
+
+    FadeLevel = 0;
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(3);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+void Form6::Timer1Timer() {
+    const int level = qBound(0, FadeLevel, 255);
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        setTextColour(l, QColor(level, level, level));
+    FadeLevel += 5;
+    if (FadeLevel > 255) Timer1->stop();
+}
+
+void Module1::ShowAboutModal() {
+    form6()->exec();
+}
+
 } // namespace kb

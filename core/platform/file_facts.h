@@ -13,7 +13,8 @@ namespace kb {
 // - lastModified: the last-modification time of the file or folder named, in local time, or
 //   nothing when the path names none.
 // - extractIcon: the first icon that the file holds itself (an icon file, a program with icon
-//   resources, a desktop entry's icon), at its natural size; a null image when it holds none.
+//   resources, a desktop entry's icon), at the large icon size (32 x 32) the shell's own
+//   extraction gives; a null image when it holds none.
 //   Never opens anything but a regular file and reads a bounded amount.
 class FileFacts {
 public:

@@ -1,12 +1,19 @@
 #include "qt_file_facts.h"
 
+#include "desktop_entry_icon.h"
+#include "icon_image.h"
+#include "icon_readers.h"
+#include "regular_file.h"
+
+#include <QBuffer>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
 
 namespace kb {
 
 bool QtFileFacts::isPlainFile(const QString& path, bool visibleOnly) {
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) return false;
     QFileInfo info(path);
     if (!info.isFile()) // follows links; a folder, FIFO or device is no plain file
         return false;
@@ -15,14 +22,57 @@ bool QtFileFacts::isPlainFile(const QString& path, bool visibleOnly) {
 }
 
 std::optional<QDateTime> QtFileFacts::lastModified(const QString& path) {
-    if (path.isEmpty())
-        return std::nullopt;
+    if (path.isEmpty()) return std::nullopt;
     QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
+    if (!info.exists()) return std::nullopt;
     return info.lastModified();
 }
 
-QImage QtFileFacts::extractIcon(const QString&) { return {}; }
+namespace {
+
+// Enough for any icon file or for the headers, tables and one image of a program.
+constexpr qint64 kReadBudget = 4 << 20;
+constexpr qint64 kMaxEntryBytes = 64 << 10;
+
+bool isIcoHeader(QByteArrayView head) {
+    return head.size() >= 4 && head.startsWith(QByteArrayView("\0\0\1\0", 4));
+}
+
+// A picture file named by a desktop entry: an icon file or any image format Qt reads.
+QImage pictureFile(const QString& path) {
+    auto source = openRegularFile(path, kReadBudget);
+    if (!source) return {};
+    if (isIcoHeader(source->read(0, 4))) return readIcoFile(*source);
+    QByteArray bytes = source->read(0, qMin(source->size(), kReadBudget / 2));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QSize size = reader.size();
+    if (size.isValid() && (size.width() > 1024 || size.height() > 1024))
+        reader.setScaledSize(size.scaled(kLargeIconSize, kLargeIconSize, Qt::KeepAspectRatio));
+    return toLargeIcon(reader.read());
+}
+
+QImage desktopEntry(ByteSource& source) {
+    QString icon = desktopEntryIcon(source.read(0, qMin(source.size(), kMaxEntryBytes)));
+    if (icon.isEmpty()) return {};
+    if (QFileInfo(icon).isAbsolute()) return pictureFile(icon);
+    QIcon themed = QIcon::fromTheme(icon);
+    if (themed.isNull()) return {};
+    return toLargeIcon(themed.pixmap(kLargeIconSize, kLargeIconSize).toImage());
+}
+
+} // namespace
+
+QImage QtFileFacts::extractIcon(const QString& path) {
+    auto source = openRegularFile(path, kReadBudget);
+    if (!source) return {};
+    // What a file holds decides, not its name; only desktop entries are known by their name.
+    QByteArray head = source->read(0, qMin<qint64>(source->size(), 4));
+    if (isIcoHeader(head)) return readIcoFile(*source);
+    if (head.startsWith("MZ")) return readPeIcon(*source);
+    if (path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)) return desktopEntry(*source);
+    return {};
+}
 
 } // namespace kb
