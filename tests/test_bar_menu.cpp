@@ -25,8 +25,8 @@ private slots:
             QVERIFY(a->isEnabled());
             QVERIFY(!a->isChecked());
         }
-        QCOMPARE(seen, (QStringList{"表示(&S)", "設定(&E)", "-", "バージョン情報(&A)",
-                                    "ヘルプ(&H)", "-", "終了(&X)"}));
+        QCOMPARE(seen, (QStringList{"表示(&S)", "設定(&E)", "-", "バージョン情報(&A)", "ヘルプ(&H)",
+                                    "-", "終了(&X)"}));
         QCOMPARE(t.app().form1()->Mn_ppmenu->defaultAction(), nullptr);
     }
 
@@ -48,9 +48,12 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
-        QTest::newRow("on screen") << QPoint(120, 40) << 7 << "1800" << "600";
-        QTest::newRow("past the top-left edge") << QPoint(-20, -3) << 1 << "-300" << "-45";
-        QTest::newRow("a page beyond 20") << QPoint(0, 0) << 300 << "0" << "0";
+        QTest::newRow("on screen") << QPoint(120, 40) << 7 << "1800"
+                                   << "600";
+        QTest::newRow("past the top-left edge") << QPoint(-20, -3) << 1 << "-300"
+                                                << "-45";
+        QTest::newRow("a page beyond 20") << QPoint(0, 0) << 300 << "0"
+                                          << "0";
     }
 
     // Yes writes the bar's edges in twips and the page, removes the icon and ends at once.
@@ -98,16 +101,14 @@ private slots:
         QFETCH(bool, box);
         TestApp t;
         t.fake.help.result = result;
-        if (box)
-            t.fake.boxes.expect(kb::mb::kIdOk);
+        if (box) t.fake.boxes.expect(kb::mb::kIdOk);
         item(t.app().form1(), "mn_help")->trigger();
         QCOMPARE(t.fake.help.calls.size(), 1);
         QCOMPARE(t.fake.help.calls[0].file, QString());
         QCOMPARE(t.fake.help.calls[0].command, 11u);
         QCOMPARE(t.fake.help.calls[0].data, 0u);
         QCOMPARE(t.fake.boxes.shown.size(), box ? 1 : 0);
-        if (box)
-            QCOMPARE(t.fake.boxes.shown[0].caption, QStringLiteral("Kestrel"));
+        if (box) QCOMPARE(t.fake.boxes.shown[0].caption, QStringLiteral("Kestrel"));
     }
 
     void showRaisesTheBar() {

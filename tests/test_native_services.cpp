@@ -105,7 +105,8 @@ private slots:
     void helpCandidates() {
         const QStringList installed = kb::DesktopHelp::candidates(QStringLiteral("/opt/kb/bin"));
         QCOMPARE(installed, QStringList{"/opt/kb/share/kestrelbar/help/index.html"});
-        const QString buildDir = QDir(QCoreApplication::applicationDirPath() + "/..").canonicalPath();
+        const QString buildDir =
+            QDir(QCoreApplication::applicationDirPath() + "/..").canonicalPath();
         const QStringList inBuild = kb::DesktopHelp::candidates(buildDir);
         QCOMPARE(inBuild.size(), 2);
         QVERIFY(inBuild[1].endsWith(QLatin1String("/docs/help/index.html")));

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QtEndian>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QtEndian>
 
 using kb::FakeWindowSystem;
 using kb::Form2;
