@@ -68,22 +68,20 @@ void Form1::Mn_about_Click() {
 }
 
 void Form1::mn_help_Click() {
+    QString problem;
     switch (app_.platform().help->show(this, QString(), Help::kFinder, 0)) {
     case Help::Result::Opened:
-        break;
+        return;
     case Help::Result::Missing:
-        app_.platform().boxes->show(this,
-                                    QStringLiteral("ヘルプ ファイルが見つかりません。\n"
-                                                   "Kestrelbar をインストールし直してください。"),
-                                    mb::kOk | mb::kIconWarning, QStringLiteral("Kestrel"));
+        problem = QStringLiteral("ヘルプ ファイルが見つかりません。\n"
+                                 "Kestrelbar をインストールし直してください。");
         break;
     case Help::Result::NoViewer:
-        app_.platform().boxes->show(this,
-                                    QStringLiteral("ヘルプを表示するアプリケーションを"
-                                                   "起動できませんでした。"),
-                                    mb::kOk | mb::kIconWarning, QStringLiteral("Kestrel"));
+        problem = QStringLiteral("ヘルプを表示するアプリケーションを起動できませんでした。");
         break;
     }
+    app_.platform().boxes->show(this, problem, mb::kOk | mb::kIconWarning,
+                                QStringLiteral("Kestrel"));
 }
 
 void Form1::Mn_exit_Click() {

@@ -2,6 +2,7 @@
 
 #include "x11_connection.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -23,6 +24,22 @@ void X11KeyState::dropMappingIfChanged() {
     Display* d = x11Display();
     XEvent ev;
     bool changed = false;
+    if (xkbEventBase_ < 0) {
+        // With the keyboard extension in use, a new layout is announced by its own events
+        // rather than the core MappingNotify.
+        int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        xkbEventBase_ = 0;
+        if (XkbQueryExtension(d, &opcode, &xkbEventBase_, &error, &major, &minor)) {
+            const unsigned long mask = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+            XkbSelectEvents(d, XkbUseCoreKbd, mask, mask);
+        } else {
+            xkbEventBase_ = 0;
+        }
+    }
+    while (xkbEventBase_ > 0 && XCheckTypedEvent(d, xkbEventBase_, &ev)) {
+        XkbRefreshKeyboardMapping(reinterpret_cast<XkbMapNotifyEvent*>(&ev));
+        changed = true;
+    }
     while (XCheckTypedEvent(d, MappingNotify, &ev)) {
         XRefreshKeyboardMapping(&ev.xmapping);
         if (ev.xmapping.request == MappingKeyboard) changed = true;

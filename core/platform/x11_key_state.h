@@ -25,6 +25,7 @@ private:
     std::map<int, std::vector<unsigned char>> keycodes_;
     std::array<char, 32> keymap_{};
     QElapsedTimer keymapAge_;
+    int xkbEventBase_ = -1; // 0: no keyboard extension
 };
 
 } // namespace kb
