@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -66,6 +67,10 @@ int start(Display* d, std::vector<std::string> roles, char** command) {
     const Clock::time_point t0 = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
+        // The caller reads our output to its end: the program must not hold it open.
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
         execvp(command[0], command);
         _exit(127);
     }
