@@ -1,14 +1,42 @@
 #include "launcher_bar.h"
 
 #include "../core/module1.h"
+#include "../core/platform/help.h"
+#include "../core/platform/message_boxes.h"
+#include "../core/startup_window.h"
+#include "../core/value_conv.h"
 
+#include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace kb {
+
+namespace {
+
+const char* const kEitherButton = "kestrelbar-either-button";
+
+// Opened from the bar, only the left button chooses; opened from the icon, either button does.
+class MenuButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+            !watched->property(kEitherButton).toBool())
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void Form1::buildMenu() {
     Mn_ppmenu = new QMenu(QStringLiteral("Menu"), this);
     Mn_ppmenu->setObjectName(QStringLiteral("Mn_ppmenu"));
+    Mn_ppmenu->installEventFilter(new MenuButtons(Mn_ppmenu));
     auto add = [this](const char* name, const QString& caption, void (Form1::*command)()) {
         QAction* a = Mn_ppmenu->addAction(caption);
         a->setObjectName(QLatin1String(name));
@@ -24,14 +52,53 @@ void Form1::buildMenu() {
 }
 
 void Form1::popupMenu(const QPoint& globalPos, bool rightButton) {
-    Q_UNUSED(rightButton);
-    Mn_ppmenu->exec(globalPos);
+    // The menu's own loop would hold up the timers' callers; the commands run when chosen.
+    Mn_ppmenu->setProperty(kEitherButton, rightButton);
+    Mn_ppmenu->popup(globalPos);
 }
 
-void Form1::Mn_show_Click() { app_.BringToFront(this); }
-void Form1::Mn_setting_Click() { app_.ShowSettingsModal(); }
-void Form1::Mn_about_Click() { app_.ShowAboutModal(); }
-void Form1::mn_help_Click() {}
-void Form1::Mn_exit_Click() {}
+void Form1::Mn_show_Click() {
+    app_.BringToFront(this);
+}
+void Form1::Mn_setting_Click() {
+    app_.ShowSettingsModal();
+}
+void Form1::Mn_about_Click() {
+    app_.ShowAboutModal();
+}
+
+void Form1::mn_help_Click() {
+    QString problem;
+    switch (app_.platform().help->show(this, QString(), Help::kFinder, 0)) {
+    case Help::Result::Opened:
+        return;
+    case Help::Result::Missing:
+        problem = QStringLiteral("ヘルプ ファイルが見つかりません。\n"
+                                 "Kestrelbar をインストールし直してください。");
+        break;
+    case Help::Result::NoViewer:
+        problem = QStringLiteral("ヘルプを表示するアプリケーションを起動できませんでした。");
+        break;
+    }
+    app_.platform().boxes->show(this, problem, mb::kOk | mb::kIconWarning,
+                                QStringLiteral("Kestrel"));
+}
+
+void Form1::Mn_exit_Click() {
+    const int answer = app_.platform().boxes->show(
+        this, QStringLiteral("Kestrelbar を終了しますか？"), mb::kYesNo | mb::kIconQuestion);
+    // Only a real Yes ends the program; a box closed without an answer counts as No.
+    if (answer != mb::kIdYes) return;
+    const QString settings = QStringLiteral("Settings");
+    const QPoint edge = frameGeometry().topLeft();
+    app_.WriteSetting(settings, QStringLiteral("窓X"),
+                      singleText(static_cast<float>(edge.x() * app_.TwipsPerPixelX())));
+    app_.WriteSetting(settings, QStringLiteral("窓Y"),
+                      singleText(static_cast<float>(edge.y() * app_.TwipsPerPixelY())));
+    app_.WriteSetting(settings, QStringLiteral("DefPage"), integerText(app_.CurPage));
+    // No window's closing steps run; only the icon goes first, so that none is left behind.
+    if (Form2* startup = app_.existingForm2()) startup->removeIcon();
+    app_.EndProgram();
+}
 
 } // namespace kb

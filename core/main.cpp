@@ -1,7 +1,7 @@
 #include "module1.h"
 #include "platform/platform.h"
 #include "settings_store.h"
-#include "../bar/launcher_bar.h"
+#include "startup_window.h"
 
 #include <QApplication>
 
@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrelbar"));
     QApplication::setOrganizationName(QStringLiteral("Kestrelbar"));
+    // The start-up window stays hidden for the whole run and the bar may be hidden too: the
+    // program ends only through the menu's Exit or a close request from outside.
     QApplication::setQuitOnLastWindowClosed(false);
 
     kb::NativePlatform native;
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     kb::SettingsStore store;
     kb::Module1 module(services, store);
 
-    module.form1()->show();
+    // Creating the start-up window runs its load steps (the skin, which creates the bar
+    // hidden); its timers then show the icon and the bar.
+    module.form2()->showSplash();
     return application.exec();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
 namespace kb {
 
-// The copyright line that the splash and the about box both show.
-QString copyrightLine();
+// Texts that more than one window shows.
+inline constexpr char kProgramVersionText[] = "Version 1.00";
+inline constexpr char kCopyrightLine[] = "Copyright (C) 2026 Kestrelbar developers";
 
 } // namespace kb

@@ -62,7 +62,7 @@ Form6::Form6(Module1& app)
     big.setPointSizeF(14.25);
     Label1->setFont(big);
     Label2 = label("Label2", QStringLiteral("Version 1.00"), 2820, 480, 1335, 195, Qt::AlignRight);
-    Label3 = label("Label3", copyrightLine(), 660, 960, 3495, 195, Qt::AlignHCenter);
+    Label3 = label("Label3", QLatin1String(kCopyrightLine), 660, 960, 3495, 195, Qt::AlignHCenter);
     Label4 = label("Label4", QStringLiteral("Mail =>"), 540, 1200, 555, 180, Qt::AlignLeft);
     Label4->adjustSize();
     Label5 = label("Label5", QStringLiteral("HomePage => "), 540, 1440, 1110, 180, Qt::AlignLeft);

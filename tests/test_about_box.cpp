@@ -99,7 +99,7 @@ void TestAboutBox::layoutAndClosing() {
     QVERIFY(!(box->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(box->windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(box->Command1->isDefault());
-    QCOMPARE(box->Label3->text(), copyrightLine());
+    QCOMPARE(box->Label3->text(), QLatin1String(kCopyrightLine));
     QCOMPARE(box->Label6->text(), QStringLiteral(KB_CONTACT_MAIL));
     QCOMPARE(box->Label7->text(), QStringLiteral(KB_HOMEPAGE));
     for (QLabel* l : plainLabels(box) + QList<QLabel*>{box->Label6, box->Label7})

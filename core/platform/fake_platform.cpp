@@ -2,7 +2,9 @@
 
 #include "qt_file_facts.h"
 
+#include <QIcon>
 #include <QTest>
+#include <QtEndian>
 
 namespace kb {
 
@@ -15,7 +17,9 @@ void unexpected(const char* what, const QString& detail) {
 
 } // namespace
 
-QRect FakeWindowSystem::windowRect(QWidget* window) { return window->frameGeometry(); }
+QRect FakeWindowSystem::windowRect(QWidget* window) {
+    return window->frameGeometry();
+}
 
 bool FakeWindowSystem::setWindowPos(QWidget* window, Layer layer, const QRect& rect) {
     calls.append({QStringLiteral("setWindowPos"), window, layer, rect});
@@ -56,26 +60,37 @@ bool FakeShell::execute(QWidget* owner, const QString& verb, const QString& file
 std::int16_t FakeKeyState::asyncKeyState(int virtualKey) {
     queries.append(virtualKey);
     auto it = scripted_.find(virtualKey);
-    if (it != scripted_.end() && !it->second.isEmpty())
-        return it->second.takeFirst();
+    if (it != scripted_.end() && !it->second.isEmpty()) return it->second.takeFirst();
     auto held = held_.find(virtualKey);
     return (held != held_.end() && held->second) ? std::int16_t(-32768) : std::int16_t(0);
 }
 
 bool FakeTray::notifyIcon(unsigned message, const QByteArray& record) {
     calls.append({message, record});
-    if (!accept)
-        return false;
+    if (record.size() >= 8) lastOwner = qFromLittleEndian<quint32>(record.constData() + 4);
+    if (!accept) return false;
     iconPresent = message == kAdd;
     return true;
 }
 
-void FakeTray::setReceiver(quint32 hwnd, Notify receiver) { receivers_[hwnd] = receiver; }
+void FakeTray::setReceiver(quint32 hwnd, Notify receiver) {
+    receivers_[hwnd] = receiver;
+}
+
+quint32 FakeTray::iconHandle(const QIcon& icon) {
+    qsizetype at = icons_.indexOf(icon.cacheKey());
+    if (at < 0) {
+        icons_.append(icon.cacheKey());
+        at = icons_.size() - 1;
+    }
+    return 0x10001u + static_cast<quint32>(at);
+}
 
 void FakeTray::deliver(int code) {
-    for (const Notify& r : std::as_const(receivers_))
-        if (r)
-            r(code);
+    // Only an icon that is there reports events, and only to the owner its record names.
+    if (!iconPresent) return;
+    Notify r = receivers_.value(lastOwner);
+    if (r) r(code);
 }
 
 int FakeMessageBoxes::show(QWidget*, const QString& text, unsigned flags, const QString& caption) {
@@ -114,9 +129,24 @@ std::optional<std::uint32_t> FakeCommonDialogs::chooseColour(QWidget*, std::uint
     return colours.dequeue();
 }
 
-bool FakeHelp::show(QWidget*, const QString& file, unsigned command, unsigned data) {
+Help::Result FakeHelp::show(QWidget*, const QString& file, unsigned command, unsigned data) {
     calls.append({file, command, data});
-    return found;
+    return result;
+}
+
+void FakeCloseRequests::setHandler(Handler handler) {
+    handler_ = std::move(handler);
+    if (pending_ && handler_) {
+        pending_ = false;
+        handler_();
+    }
+}
+
+void FakeCloseRequests::request() {
+    if (handler_)
+        handler_();
+    else
+        pending_ = true;
 }
 
 bool FakeFileFacts::isPlainFile(const QString& path, bool visibleOnly) {
@@ -124,14 +154,12 @@ bool FakeFileFacts::isPlainFile(const QString& path, bool visibleOnly) {
 }
 
 std::optional<QDateTime> FakeFileFacts::lastModified(const QString& path) {
-    if (times.contains(path))
-        return times.value(path);
+    if (times.contains(path)) return times.value(path);
     return QtFileFacts().lastModified(path);
 }
 
 QImage FakeFileFacts::extractIcon(const QString& path) {
-    if (icons.contains(path))
-        return icons.value(path);
+    if (icons.contains(path)) return icons.value(path);
     return QtFileFacts().extractIcon(path);
 }
 
@@ -146,6 +174,7 @@ Platform FakePlatform::services() {
     p.help = &help;
     p.files = &files;
     p.cursor = &cursor;
+    p.closeRequests = &closeRequests;
     return p;
 }
 

@@ -3,6 +3,7 @@
 // Scriptable stand-ins for the platform services, for tests: each records what it was asked
 // and answers what the test scripted.
 
+#include "close_requests.h"
 #include "common_dialogs.h"
 #include "cursor.h"
 #include "file_facts.h"
@@ -85,14 +86,17 @@ public:
     };
     bool notifyIcon(unsigned message, const QByteArray& record) override;
     void setReceiver(quint32 hwnd, Notify receiver) override;
-    // Delivers a mouse event on the icon, as the notification area would.
+    quint32 iconHandle(const QIcon& icon) override;
+    // Delivers a mouse event on the icon to its owner, as the notification area would.
     void deliver(int code);
     QList<Call> calls;
     bool accept = true;
     bool iconPresent = false;
+    quint32 lastOwner = 0;
 
 private:
     QHash<quint32, Notify> receivers_;
+    QList<qint64> icons_;
 };
 
 // Answers message boxes from a queue; a box the test did not expect fails the test.
@@ -128,9 +132,9 @@ public:
         QString file;
         unsigned command, data;
     };
-    bool show(QWidget* owner, const QString& file, unsigned command, unsigned data) override;
+    Result show(QWidget* owner, const QString& file, unsigned command, unsigned data) override;
     QList<Call> calls;
-    bool found = true;
+    Result result = Result::Opened;
 };
 
 // The real file system, with answers the test can put in front of it.
@@ -149,6 +153,17 @@ public:
     QPoint pos;
 };
 
+class FakeCloseRequests : public CloseRequests {
+public:
+    void setHandler(Handler handler) override;
+    // A close request from outside, as the session manager or a signal would make it.
+    void request();
+
+private:
+    Handler handler_;
+    bool pending_ = false;
+};
+
 struct FakePlatform {
     FakeWindowSystem windows;
     FakeShell shell;
@@ -159,6 +174,7 @@ struct FakePlatform {
     FakeHelp help;
     FakeFileFacts files;
     FakeCursor cursor;
+    FakeCloseRequests closeRequests;
     Platform services();
 };
 

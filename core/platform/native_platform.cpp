@@ -1,13 +1,14 @@
 #include "platform.h"
 
 #include "cursor.h"
-#include "help.h"
-#include "key_state.h"
+#include "desktop_close_requests.h"
+#include "desktop_help.h"
 #include "linux_shell.h"
 #include "qt_common_dialogs.h"
 #include "qt_file_facts.h"
 #include "qt_message_boxes.h"
-#include "tray.h"
+#include "qt_tray.h"
+#include "x11_key_state.h"
 #include "x11_window_system.h"
 
 #include <QCursor>
@@ -21,34 +22,19 @@ public:
     QPoint position() override { return QCursor::pos(); }
 };
 
-class NoKeys : public KeyState {
-public:
-    std::int16_t asyncKeyState(int) override { return 0; }
-};
-
-class NoTray : public Tray {
-public:
-    bool notifyIcon(unsigned, const QByteArray&) override { return false; }
-    void setReceiver(quint32, Notify) override {}
-};
-
-class NoHelp : public Help {
-public:
-    bool show(QWidget*, const QString&, unsigned, unsigned) override { return false; }
-};
-
 } // namespace
 
 struct NativePlatform::Impl {
     X11WindowSystem windows;
     LinuxShell shell;
-    NoKeys keys;
-    NoTray tray;
+    X11KeyState keys;
+    QtTray tray;
     QtMessageBoxes boxes;
     QtCommonDialogs dialogs;
-    NoHelp help;
+    DesktopHelp help;
     QtFileFacts files;
     QtCursor cursor;
+    DesktopCloseRequests closeRequests;
 };
 
 NativePlatform::NativePlatform() : impl_(std::make_unique<Impl>()) {}
@@ -65,6 +51,7 @@ Platform NativePlatform::services() const {
     p.help = &impl_->help;
     p.files = &impl_->files;
     p.cursor = &impl_->cursor;
+    p.closeRequests = &impl_->closeRequests;
     return p;
 }
 

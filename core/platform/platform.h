@@ -13,6 +13,7 @@ class CommonDialogs;
 class Help;
 class FileFacts;
 class Cursor;
+class CloseRequests;
 
 // The platform services the program takes, one object each. The windows reach them through
 // the application context, never directly.
@@ -26,6 +27,7 @@ struct Platform {
     Help* help = nullptr;
     FileFacts* files = nullptr;
     Cursor* cursor = nullptr;
+    CloseRequests* closeRequests = nullptr;
 };
 
 // Owns the services of the desktop the program runs on (X11 and Qt here).

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <functional>
 
+class QIcon;
+
 namespace kb {
 
 // The notification-area icon, driven by the shell's 88-byte icon record (narrow layout:
@@ -20,6 +22,9 @@ public:
     virtual bool notifyIcon(unsigned message, const QByteArray& record) = 0;
     // Where mouse events for the owner handle `hwnd` go.
     virtual void setReceiver(quint32 hwnd, Notify receiver) = 0;
+    // The handle that stands for `icon` in a record's hIcon; the same icon always gets the
+    // same handle. Never 0.
+    virtual quint32 iconHandle(const QIcon& icon) = 0;
 };
 
 } // namespace kb

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Start-up through the splash, the hotkey, the notification-area icon, Exit and SIGTERM, on the
+# real program under Xvfb with icewm (which is also the tray host).
+source "$(dirname "$0")/lib.sh"
+kb_e2e_start
+
+# The program's window with no role and the class Kestrelbar: the icon docked in the tray.
+tray_icon() {
+    local wid
+    for wid in $(xdotool search --onlyvisible --pid "$KB_BAR_PID" 2>/dev/null); do
+        [ -z "$(kb_window_role "$wid")" ] && { echo "$wid"; return 0; }
+    done
+    return 1
+}
+has_above() { kb_wm_state "$1" | grep -qx _NET_WM_STATE_ABOVE; }
+not_above() { ! has_above "$1"; }
+is_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# An xterm over the bar, its input going to a file so that the keys it got can be checked.
+typed=$KB_E2E_DIR/typed
+xterm -geometry 80x10+0+0 -e sh -c "stty -icanon -echo; cat > '$typed'" \
+    >"$KB_E2E_DIR/xterm.log" 2>&1 &
+xterm_pid=$!
+KB_E2E_PIDS+=("$xterm_pid")
+front_xterm() {
+    xdotool windowactivate --sync "$xterm" windowraise "$xterm" >/dev/null 2>&1
+    kb_wait_for 5 kb_is_top "$xterm"
+}
+
+kb_store_set Settings 窓X 1500.4 Settings 窓Y 3000 Settings DefPage 2.5
+kb_start_bar
+splash=$(kb_wait_window Form2)
+kb_check "the splash comes first, with role Form2" [ -n "$splash" ]
+kb_check "the splash is 286 x 103" [ "$(kb_window_size "$splash")" = "286 103" ]
+bar=$(kb_wait_window Form1)
+kb_check "then the bar, with role Form1" [ -n "$bar" ]
+kb_check "the splash is gone once the bar is shown" \
+    kb_wait_for 5 bash -c "! xwininfo -id $splash | grep -q IsViewable"
+kb_check "the bar is at its stored place" [ "$(kb_window_pos "$bar")" = "100 200" ]
+
+xterm=$(kb_wait_for 10 xdotool search --onlyvisible --pid "$xterm_pid" &&
+    xdotool search --onlyvisible --pid "$xterm_pid" | head -n 1)
+front_xterm
+kb_check "the xterm covers the bar" kb_is_top "$xterm"
+
+xdotool keydown ctrl+m
+kb_check "Ctrl+M raises the bar above the xterm" kb_wait_for 3 kb_is_top "$bar"
+xdotool keyup ctrl+m
+kb_check "the key still reached the xterm" kb_wait_for 3 test -s "$typed"
+kb_check "FormTopMost missing: the bar is not kept on top" not_above "$bar"
+
+kb_store_set Settings FormTopMost 1
+front_xterm
+xdotool keydown ctrl+m
+kb_check "Ctrl+M raises the bar again" kb_wait_for 3 kb_is_top "$bar"
+xdotool keyup ctrl+m
+kb_check "FormTopMost 1: the bar carries _NET_WM_STATE_ABOVE" kb_wait_for 3 has_above "$bar"
+kb_store_set Settings FormTopMost 0
+xdotool keydown ctrl+m
+sleep 0.3
+xdotool keyup ctrl+m
+kb_check "FormTopMost 0: the bar no longer carries it" kb_wait_for 3 not_above "$bar"
+
+front_xterm
+xdotool keydown m
+sleep 0.4
+xdotool keyup m
+kb_check "M alone does not raise the bar" kb_is_top "$xterm"
+
+icon=$(kb_wait_for 5 tray_icon && tray_icon)
+kb_check "the icon is docked in the tray" [ -n "$icon" ]
+if [ -n "$icon" ]; then
+    read -r ix iy <<<"$(kb_window_pos "$icon")"
+    read -r iw ih <<<"$(kb_window_size "$icon")"
+    front_xterm
+    xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+    sleep 0.6
+    kb_check "a single click on the icon does nothing" kb_is_top "$xterm"
+    xdotool click --repeat 2 --delay 80 1
+    kb_check "a double-click on the icon raises the bar" kb_wait_for 3 kb_is_top "$bar"
+fi
+
+# Exit through the menu button: the menu opens below it, X is Exit's access key, Enter answers
+# the question with its default, Yes.
+read -r bx by <<<"$(kb_window_pos "$bar")"
+xdotool mousemove $((bx + 10)) $((by + 10)) click 1
+sleep 0.5
+xdotool key x
+sleep 0.8
+xdotool key Return
+kb_check "Exit ends the program" kb_wait_for 5 is_gone "$KB_BAR_PID"
+kb_check "Exit writes 窓X in twips" [ "$(kb_store_get Settings 窓X)" = "1500" ]
+kb_check "Exit writes 窓Y in twips" [ "$(kb_store_get Settings 窓Y)" = "3000" ]
+kb_check "Exit writes DefPage" [ "$(kb_store_get Settings DefPage)" = "2" ]
+kb_check "no icon is left behind" bash -c "! xwininfo -id $icon >/dev/null 2>&1"
+
+# SIGTERM: the icon goes, the process ends and the store is left as it was.
+kb_start_bar
+bar=$(kb_wait_window Form1)
+kb_wait_for 5 tray_icon
+icon=$(tray_icon)
+before=$(md5sum <"$(kb_store_file)")
+kill -TERM "$KB_BAR_PID"
+kb_check "SIGTERM ends the program" kb_wait_for 5 is_gone "$KB_BAR_PID"
+kb_check "SIGTERM leaves the store untouched" [ "$(md5sum <"$(kb_store_file)")" = "$before" ]
+kb_check "SIGTERM removes the icon" bash -c "! xwininfo -id $icon >/dev/null 2>&1"
+
+kb_finish
