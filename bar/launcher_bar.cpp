@@ -102,7 +102,7 @@ Form1::Form1(Module1& app) : TrackedWidget(nullptr, Qt::Window | Qt::FramelessWi
     // hold are kept within the range a window position can take.
     auto toPixels = [](double twips, int tpp) {
         double px = twips / tpp;
-        return static_cast<int>(qBound(-1.0e6, std::isfinite(px) ? px : 0.0, 1.0e6));
+        return static_cast<int>(std::lround(qBound(-1.0e6, std::isfinite(px) ? px : 0.0, 1.0e6)));
     };
     move(toPixels(x, app.TwipsPerPixelX()), toPixels(y, app.TwipsPerPixelY()));
     Retag();
@@ -165,10 +165,12 @@ void Form1::MainbtnClick(int index) {
     app_.ShellOpen(path, app_.tip());
 }
 
-void Form1::Picture2Click() {
-    QPoint at(Picture2->x(), Picture2->y() + Picture2->height());
-    popupMenu(mapToGlobal(at), false);
+QPoint Form1::menuPoint() const {
+    // Below the menu button's bottom edge, which moves with the size of the skin's picture.
+    return {Picture2->x(), Picture2->y() + Picture2->height()};
 }
+
+void Form1::Picture2Click() { popupMenu(mapToGlobal(menuPoint()), false); }
 
 } // namespace kb
 

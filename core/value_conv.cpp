@@ -9,7 +9,8 @@ namespace kb {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+// Blanks, tabs and line feeds; a carriage return ends a number like any other character.
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 int digitValue(QChar c, int radix) {
     int v = -1;

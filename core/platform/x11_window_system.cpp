@@ -10,7 +10,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <vector>
+
+#include <poll.h>
 
 namespace kb {
 
@@ -62,12 +65,9 @@ void setUnmappedState(Display* d, Window w, const char* state, bool on) {
                     reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
 }
 
-Bool isPropertyNotify(Display*, XEvent* ev, XPointer arg) {
-    return ev->type == PropertyNotify && ev->xproperty.window == *reinterpret_cast<Window*>(arg);
-}
-
 // A fresh server time: after a polled hotkey no recent X event carries one, and a stale time
-// lets focus-stealing prevention refuse the activation.
+// lets focus-stealing prevention refuse the activation. Waits a bounded time for the server's
+// answer; CurrentTime stands in when none comes.
 Time serverTime(Display* d) {
     static Window probe = 0;
     if (!probe) {
@@ -78,9 +78,21 @@ Time serverTime(Display* d) {
     }
     Atom prop = atom(d, "_KESTRELBAR_TIMESTAMP");
     XChangeProperty(d, probe, prop, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XEvent ev;
-    XIfEvent(d, &ev, isPropertyNotify, reinterpret_cast<XPointer>(&probe));
-    return ev.xproperty.time;
+    XFlush(d);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        XEvent ev;
+        while (XCheckTypedWindowEvent(d, probe, PropertyNotify, &ev))
+            if (ev.xproperty.atom == prop)
+                return ev.xproperty.time;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return CurrentTime;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0)
+            XEventsQueued(d, QueuedAfterReading);
+    }
 }
 
 void activate(Display* d, Window w) {
