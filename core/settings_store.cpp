@@ -15,17 +15,21 @@ QString keyPath(const QString& section, const QString& key) {
 
 } // namespace
 
-SettingsStore::SettingsStore() : native_(true) { open(); }
+SettingsStore::SettingsStore() : native_(true) {
+    open();
+}
 
-SettingsStore::SettingsStore(const QString& filePath) : path_(filePath) { open(); }
+SettingsStore::SettingsStore(const QString& filePath) : path_(filePath) {
+    open();
+}
 
 SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::open() {
     if (native_) {
-        settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                QStringLiteral("Kestrelbar"),
-                                                QStringLiteral("Kestrelbar"));
+        settings_ =
+            std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                        QStringLiteral("Kestrelbar"), QStringLiteral("Kestrelbar"));
         path_ = settings_->fileName();
     } else {
         settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
@@ -35,7 +39,9 @@ void SettingsStore::open() {
     settings_->setFallbacksEnabled(false);
 }
 
-QString SettingsStore::filePath() const { return path_; }
+QString SettingsStore::filePath() const {
+    return path_;
+}
 
 QString SettingsStore::read(const QString& section, const QString& key, const QString& fallback) {
     // sync() only stats the file when nobody changed it, so reading at the hotkey's rate stays
@@ -43,8 +49,7 @@ QString SettingsStore::read(const QString& section, const QString& key, const QS
     settings_->sync();
     checkStatus("read");
     QVariant v = settings_->value(keyPath(section, key));
-    if (!v.isValid())
-        return fallback;
+    if (!v.isValid()) return fallback;
     if (v.userType() == QMetaType::QStringList) // a hand-edited value with a bare comma
         return v.toStringList().join(QLatin1Char(','));
     return v.toString();
@@ -55,8 +60,7 @@ QString SettingsStore::read(const QString& section, const QString& key, int fall
 }
 
 bool SettingsStore::write(const QString& section, const QString& key, const QString& value) {
-    if (!fileParses())
-        return false;
+    if (!fileParses()) return false;
     settings_->setValue(keyPath(section, key), value);
     settings_->sync();
     const bool saved = settings_->status() == QSettings::NoError;
@@ -67,11 +71,9 @@ bool SettingsStore::write(const QString& section, const QString& key, const QStr
 bool SettingsStore::fileParses() {
     settings_->sync(); // re-parses the file if it changed since the last look
     checkStatus("read");
-    if (!unparsable_)
-        return true;
+    if (!unparsable_) return true;
     QFileInfo info(path_);
-    if (info.size() == badSize_ && info.lastModified() == badTime_)
-        return false;
+    if (info.size() == badSize_ && info.lastModified() == badTime_) return false;
     // It changed on disk since it failed, and the sync above found no fault in it.
     unparsable_ = false;
     return true;
@@ -79,8 +81,7 @@ bool SettingsStore::fileParses() {
 
 void SettingsStore::checkStatus(const char* what) {
     const QSettings::Status status = settings_->status();
-    if (status == QSettings::NoError)
-        return;
+    if (status == QSettings::NoError) return;
     if (status == QSettings::FormatError) {
         unparsable_ = true;
         QFileInfo info(path_);
@@ -94,8 +95,8 @@ void SettingsStore::checkStatus(const char* what) {
                               ? "cannot be accessed; settings are not saved"
                               : "does not parse; it is left as it is and settings are not "
                                 "saved until it is mended";
-        std::fprintf(stderr, "kestrelbar: settings store %s (%s): %s\n", qPrintable(path_),
-                     what, why);
+        std::fprintf(stderr, "kestrelbar: settings store %s (%s): %s\n", qPrintable(path_), what,
+                     why);
     }
     // A QSettings keeps its first error for good, and a failed write would be retried at
     // every read: a fresh view tells the next fault from this one and drops what did not save.

@@ -13,7 +13,8 @@ namespace kb {
 // several running copies share one store, the last write winning. Nothing is cached here.
 //
 // A store that cannot be read or written is reported once on standard error with its file's
-// path and the program goes on with what it could read. A file that does not parse (a
+// path and the program goes on with what it could read; what it writes then stays in effect
+// until it ends, without reaching the disk. A file that does not parse (a
 // hand-edited line without '=', a section header without ']', stray binary) is never written
 // over, since rewriting it would drop every line that did not parse; writes are refused until
 // the file changes on disk and parses again.

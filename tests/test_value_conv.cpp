@@ -57,7 +57,7 @@ private slots:
 
     void rounding_data() {
         QTest::addColumn<double>("value");
-        QTest::addColumn<int>("to16"); // INT_MIN: does not fit
+        QTest::addColumn<int>("to16");    // INT_MIN: does not fit
         QTest::addColumn<qint64>("to32"); // INT64_MIN: does not fit
         const int no16 = INT_MIN;
         const qint64 no32 = std::numeric_limits<qint64>::min();
@@ -112,8 +112,7 @@ private slots:
         QFETCH(double, value);
         auto n = strictNumber(text);
         QCOMPARE(n.has_value(), ok);
-        if (ok)
-            QCOMPARE(*n, value);
+        if (ok) QCOMPARE(*n, value);
     }
 
     void strictIntegers() {

@@ -29,8 +29,7 @@ bool startProgram(const QString& program, const QStringList& args, const QString
     process.setArguments(args);
     process.setWorkingDirectory(directory);
     process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached())
-        return true;
+    if (process.startDetached()) return true;
     *error = process.errorString();
     return false;
 }
@@ -40,8 +39,7 @@ bool startProgram(const QString& program, const QStringList& args, const QString
 bool LinuxShell::execute(QWidget*, const QString& verb, const QString& file,
                          const QString& directory) {
     Q_UNUSED(verb); // "open" is the only verb the program uses
-    if (file.isEmpty())
-        return false;
+    if (file.isEmpty()) return false;
     // A relative path means what it means in the working directory handed over; a name that
     // only looks like an address ("notes:today") but names a file there is that file.
     QFileInfo info(QDir(directory).absoluteFilePath(file));
@@ -55,15 +53,13 @@ bool LinuxShell::execute(QWidget*, const QString& verb, const QString& file,
             return false;
         }
         if (info.isFile() && info.isExecutable()) {
-            if (startProgram(target, {}, directory, &error))
-                return true;
+            if (startProgram(target, {}, directory, &error)) return true;
             // Not a program after all (a document with the executable bit, as on a mounted
             // Windows drive, or a script without "#!"): the desktop's opener decides.
         }
     }
     // The opener takes an absolute path or an address, so nothing it is given starts with '-'.
-    if (startProgram(opener, {target}, directory, &error))
-        return true;
+    if (startProgram(opener, {target}, directory, &error)) return true;
     report(file, error);
     return false;
 }

@@ -22,9 +22,13 @@ namespace {
 const char* const kSkipTaskbar = "kestrelbar-skip-taskbar";
 const char* const kWantAbove = "kestrelbar-want-above";
 
-Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+Atom atom(Display* d, const char* name) {
+    return XInternAtom(d, name, False);
+}
 
-Window xid(QWidget* w) { return static_cast<Window>(w->winId()); }
+Window xid(QWidget* w) {
+    return static_cast<Window>(w->winId());
+}
 
 void sendNetWmState(Display* d, Window w, long action, const char* state) {
     XEvent ev{};
@@ -59,8 +63,7 @@ void setUnmappedState(Display* d, Window w, const char* state, bool on) {
         XFree(data);
     }
     std::erase(atoms, a);
-    if (on)
-        atoms.push_back(a);
+    if (on) atoms.push_back(a);
     XChangeProperty(d, w, prop, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
 }
@@ -73,8 +76,8 @@ Time serverTime(Display* d) {
     if (!probe) {
         XSetWindowAttributes attrs{};
         attrs.event_mask = PropertyChangeMask;
-        probe = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent,
-                              InputOnly, CopyFromParent, CWEventMask, &attrs);
+        probe = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                              CopyFromParent, CWEventMask, &attrs);
     }
     Atom prop = atom(d, "_KESTRELBAR_TIMESTAMP");
     XChangeProperty(d, probe, prop, XA_STRING, 8, PropModeAppend, nullptr, 0);
@@ -83,15 +86,12 @@ Time serverTime(Display* d) {
     for (;;) {
         XEvent ev;
         while (XCheckTypedWindowEvent(d, probe, PropertyNotify, &ev))
-            if (ev.xproperty.atom == prop)
-                return ev.xproperty.time;
+            if (ev.xproperty.atom == prop) return ev.xproperty.time;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return CurrentTime;
+        if (left.count() <= 0) return CurrentTime;
         pollfd fd{ConnectionNumber(d), POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) > 0)
-            XEventsQueued(d, QueuedAfterReading);
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0) XEventsQueued(d, QueuedAfterReading);
     }
 }
 
@@ -110,7 +110,9 @@ void activate(Display* d, Window w) {
 
 } // namespace
 
-QRect X11WindowSystem::windowRect(QWidget* window) { return window->frameGeometry(); }
+QRect X11WindowSystem::windowRect(QWidget* window) {
+    return window->frameGeometry();
+}
 
 bool X11WindowSystem::setWindowPos(QWidget* window, Layer layer, const QRect& rect) {
     Q_UNUSED(rect); // the window keeps its place and size
@@ -140,8 +142,7 @@ void X11WindowSystem::showNoActivate(QWidget* window) {
 }
 
 void X11WindowSystem::startSystemMove(QWidget* window) {
-    if (QWindow* handle = window->windowHandle())
-        handle->startSystemMove();
+    if (QWindow* handle = window->windowHandle()) handle->startSystemMove();
 }
 
 void X11WindowSystem::setIdentity(QWidget* window, const QString& role, bool skipTaskbar) {
@@ -149,8 +150,7 @@ void X11WindowSystem::setIdentity(QWidget* window, const QString& role, bool ski
     window->setProperty(kSkipTaskbar, skipTaskbar);
     window->installEventFilter(this);
     Display* d = x11Display();
-    if (!d)
-        return;
+    if (!d) return;
     flushQtConnection();
     XClassHint hint;
     char name[] = "kestrelbar";

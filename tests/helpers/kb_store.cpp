@@ -1,0 +1,67 @@
+// Reads and writes the settings store from outside the program, the way a second running copy
+// would: for tests, and for end-to-end scripts that prepare a store before starting the bar.
+//
+//   kb_store STORE set SECTION KEY VALUE [SECTION KEY VALUE...]
+//   kb_store STORE get SECTION KEY          prints the value, exits 3 when the key is missing
+//   kb_store STORE churn                    rewrites keys K0..K3 of "Churn" forever (see below)
+//
+// STORE is a file path, or "-" for the user's own store ($XDG_CONFIG_HOME/Kestrelbar).
+#include "core/settings_store.h"
+#include "core/value_conv.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: kb_store STORE set SECTION KEY VALUE... | get SECTION KEY | churn\n");
+    return 2;
+}
+
+// Round n writes "v<n>" into K0 ... K3 in turn, one synced write each, so that a reader
+// finds every key at round n or n - 1, the keys at n first. It goes on after the last round
+// that K3 shows complete, and a large filler key makes every rewrite of the file take a while.
+[[noreturn]] void churn(kb::SettingsStore& store) {
+    const QString section = QStringLiteral("Churn");
+    if (store.read(section, QStringLiteral("Filler")).isEmpty())
+        store.write(section, QStringLiteral("Filler"), QString(50000, QLatin1Char('x')));
+    auto n = static_cast<long long>(
+        kb::leadingNumber(store.read(section, QStringLiteral("K3"), QStringLiteral("v0")).mid(1)));
+    for (;;) {
+        ++n;
+        for (int k = 0; k < 4; ++k)
+            store.write(section, QStringLiteral("K%1").arg(k), QStringLiteral("v%1").arg(n));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) return usage();
+    std::unique_ptr<kb::SettingsStore> store = args[1] == QLatin1String("-")
+                                                   ? std::make_unique<kb::SettingsStore>()
+                                                   : std::make_unique<kb::SettingsStore>(args[1]);
+    const QString& command = args[2];
+    if (command == QLatin1String("set") && args.size() >= 6 && (args.size() - 3) % 3 == 0) {
+        bool ok = true;
+        for (qsizetype i = 3; i < args.size(); i += 3)
+            ok = store->write(args[i], args[i + 1], args[i + 2]) && ok;
+        return ok ? 0 : 1;
+    }
+    if (command == QLatin1String("get") && args.size() == 5) {
+        const QString missing = QStringLiteral("\x01missing");
+        QString value = store->read(args[3], args[4], missing);
+        if (value == missing) return 3;
+        std::fputs(value.toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (command == QLatin1String("churn")) churn(*store);
+    return usage();
+}
