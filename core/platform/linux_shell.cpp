@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -12,9 +12,9 @@ namespace kb {
 namespace {
 
 bool looksLikeUrl(const QString& file) {
-    // A scheme of two or more letters and a colon; "C:" style drive letters are no scheme.
-    QUrl url(file, QUrl::StrictMode);
-    return url.isValid() && url.scheme().size() > 1 && !file.startsWith(QLatin1Char('/'));
+    // A scheme of two or more characters and a colon; "C:" style drive letters are no scheme.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(file).hasMatch();
 }
 
 void report(const QString& file, const QString& why) {
