@@ -1,0 +1,233 @@
+# Shared set-up for the end-to-end scripts: source it, then call kb_e2e_start.
+#
+#   source "$(dirname "$0")/lib.sh"
+#   kb_e2e_start                       # Xvfb on a free display, icewm, private store
+#   kb_store_set Settings 窓X 1500      # write store keys before the bar starts
+#   kb_start_bar                       # the built program, in the background
+#   wid=$(kb_wait_window Form1)        # its window, found by class and role
+#   kb_check "bar at its place" [ "$(kb_window_pos "$wid")" = "100 200" ]
+#   kb_finish                          # summary; exit status 1 if any check failed
+#
+# Environment: KB_BIN (the built kestrelbar) and KB_BUILD (the build folder, for the helper
+# programs) are set by scripts/test; both default to build/ of this checkout. KB_E2E_KEEP=1
+# keeps the scratch folder for a look afterwards.
+#
+# Everything runs in a scratch folder $KB_E2E_DIR: HOME, XDG_CONFIG_HOME (so the store is
+# $KB_E2E_DIR/config/Kestrelbar/Kestrelbar.conf whatever HOME holds), XDG_RUNTIME_DIR, the
+# window manager's configuration and the logs (xvfb.log, icewm.log, kestrelbar.log). The
+# session bus is unset, so nothing reaches the desktop the tests were started from. Every
+# process started here is ended on exit by its own process id, and every wait is bounded.
+#
+# Functions (all waits take an optional timeout in seconds, 10 unless said):
+#   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
+#   kb_store_set S K V [S K V...] write keys into the store through the program's own store code
+#   kb_store_get S K              print a stored value (exit 3 when missing)
+#   kb_store_file                 print the store's file path
+#   kb_start_bar [ARGS...]        start $KB_BIN in $KB_E2E_DIR/cwd; sets KB_BAR_PID
+#   kb_stop_bar                   end the bar started last
+#   kb_wait_window ROLE [T]       print the id of the program's mapped window with that role
+#   kb_window_role WID            print WM_WINDOW_ROLE
+#   kb_window_pos WID             print "X Y" of the window's top-left corner on the screen
+#   kb_window_size WID            print "W H"
+#   kb_pixel X Y                  print the colour of a screen pixel as RRGGBB (upper case)
+#   kb_stacking                   print _NET_CLIENT_LIST_STACKING, bottom to top, one id a line
+#   kb_wm_state WID               print the atoms of _NET_WM_STATE, one a line
+#   kb_is_top WID                 succeed when WID is the topmost managed window
+#   kb_wait_for T CMD...          run CMD until it succeeds, at most T seconds
+#   kb_wait_file PATH [T]         wait until PATH exists and is not empty
+#   kb_check NAME CMD...          run CMD; print "PASS: NAME" or "FAIL: NAME"
+#   kb_finish                     print the summary and exit 0 or 1
+# Window ids are printed in decimal, as xdotool gives them.
+
+set -uo pipefail
+
+KB_E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+KB_BUILD=${KB_BUILD:-$KB_E2E_ROOT/build}
+KB_BIN=${KB_BIN:-$KB_BUILD/kestrelbar}
+KB_STORE_TOOL=$KB_BUILD/tests/kb_store
+
+KB_E2E_PASSED=0
+KB_E2E_FAILED=0
+KB_E2E_PIDS=()
+KB_BAR_PID=
+
+kb_log() { echo "[e2e] $*" >&2; }
+
+kb_e2e_cleanup() {
+    local pid i
+    # Last started first: the bar, then the window manager, then the X server.
+    for ((i = ${#KB_E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${KB_E2E_PIDS[i]}
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${KB_E2E_PIDS[@]}"; do
+        for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    KB_E2E_PIDS=()
+    if [ -n "${KB_E2E_DIR:-}" ] && [ -d "$KB_E2E_DIR" ]; then
+        if [ "${KB_E2E_KEEP:-0}" = 1 ]; then
+            kb_log "kept $KB_E2E_DIR"
+        else
+            rm -rf "$KB_E2E_DIR"
+        fi
+    fi
+}
+
+kb_wait_for() { # kb_wait_for SECONDS CMD...
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.05
+    done
+}
+
+kb_e2e_start() {
+    local size=${1:-1280x800}
+    local tool
+    for tool in Xvfb icewm xdotool xprop xwininfo import; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    done
+    [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
+    [ -x "$KB_STORE_TOOL" ] || { echo "FAIL: no store helper at $KB_STORE_TOOL" >&2; exit 1; }
+
+    KB_E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kb-e2e.XXXXXX")
+    trap kb_e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+    mkdir -p "$KB_E2E_DIR"/{home,config,runtime,cwd,icewm}
+    chmod 700 "$KB_E2E_DIR/runtime"
+    export HOME=$KB_E2E_DIR/home
+    export XDG_CONFIG_HOME=$KB_E2E_DIR/config
+    export XDG_RUNTIME_DIR=$KB_E2E_DIR/runtime
+    export ICEWM_PRIVCFG=$KB_E2E_DIR/icewm
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM
+    export LC_ALL=C.UTF-8
+
+    # The server picks a free display itself and writes its number once it accepts clients.
+    local fifo=$KB_E2E_DIR/displayfd
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" \
+        >"$KB_E2E_DIR/xvfb.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    local number
+    if ! read -r -t 20 number <"$fifo" || [ -z "$number" ]; then
+        echo "FAIL: Xvfb did not start (see below)" >&2
+        cat "$KB_E2E_DIR/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=:$number
+    kb_log "X server on $DISPLAY, scratch folder $KB_E2E_DIR"
+
+    # A plain theme-free icewm, no clock or mail checks to disturb screenshots.
+    printf 'TaskBarShowClock=0\nTaskBarShowMailboxStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowNetStatus=0\n' \
+        >"$ICEWM_PRIVCFG/preferences"
+    icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    if ! kb_wait_for 20 kb_wm_running; then
+        echo "FAIL: icewm did not take over the screen" >&2
+        cat "$KB_E2E_DIR/icewm.log" >&2
+        exit 1
+    fi
+}
+
+# The window manager has announced itself on the root window.
+kb_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+kb_store_file() { echo "$XDG_CONFIG_HOME/Kestrelbar/Kestrelbar.conf"; }
+kb_store_set() { "$KB_STORE_TOOL" - set "$@"; }
+kb_store_get() { "$KB_STORE_TOOL" - get "$@"; }
+
+kb_start_bar() {
+    (cd "$KB_E2E_DIR/cwd" && exec "$KB_BIN" "$@") >>"$KB_E2E_DIR/kestrelbar.log" 2>&1 &
+    KB_BAR_PID=$!
+    KB_E2E_PIDS+=("$KB_BAR_PID")
+}
+
+kb_stop_bar() {
+    [ -n "$KB_BAR_PID" ] || return 0
+    kill "$KB_BAR_PID" 2>/dev/null
+    kb_wait_for 5 bash -c "! kill -0 $KB_BAR_PID" || kill -9 "$KB_BAR_PID" 2>/dev/null
+    wait "$KB_BAR_PID" 2>/dev/null
+    KB_BAR_PID=
+}
+
+kb_window_role() {
+    xprop -id "$1" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/^WM_WINDOW_ROLE(STRING) = "\(.*\)"$/\1/p'
+}
+
+# Prints the ids of the program's windows (class kestrelbar) with the given role.
+kb_find_windows() {
+    local role=$1 wid
+    for wid in $(xdotool search --onlyvisible --class '^kestrelbar$' 2>/dev/null); do
+        [ "$(kb_window_role "$wid")" = "$role" ] && echo "$wid"
+    done
+}
+
+kb_wait_window() { # kb_wait_window ROLE [SECONDS]
+    local role=$1 limit=${2:-10}
+    local end=$((SECONDS + limit)) found
+    while :; do
+        found=$(kb_find_windows "$role" | head -n 1)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return 0
+        fi
+        if [ "$SECONDS" -ge "$end" ]; then
+            kb_log "no mapped window with role $role after ${limit}s"
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+kb_window_pos() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
+}
+
+kb_window_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'
+}
+
+kb_pixel() { # kb_pixel X Y
+    import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F | head -n 1
+}
+
+kb_stacking() {
+    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/^[^#]*#//' | tr ',' '\n' |
+        sed 's/ //g; /^$/d' | while read -r hex; do printf '%d\n' "$hex"; done
+}
+
+kb_is_top() { [ "$(kb_stacking | tail -n 1)" = "$1" ]; }
+
+kb_wm_state() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE(ATOM) = //p' |
+        tr ',' '\n' | sed 's/ //g; /^$/d'
+}
+
+kb_wait_file() { kb_wait_for "${2:-10}" test -s "$1"; }
+
+kb_check() { # kb_check NAME CMD...
+    local name=$1
+    shift
+    if "$@"; then
+        echo "PASS: $name"
+        KB_E2E_PASSED=$((KB_E2E_PASSED + 1))
+    else
+        echo "FAIL: $name"
+        KB_E2E_FAILED=$((KB_E2E_FAILED + 1))
+    fi
+}
+
+kb_finish() {
+    echo "$KB_E2E_PASSED passed, $KB_E2E_FAILED failed"
+    if [ "$KB_E2E_FAILED" -gt 0 ] && [ -n "${KB_E2E_DIR:-}" ] && [ -s "$KB_E2E_DIR/kestrelbar.log" ]; then
+        echo "--- kestrelbar.log"
+        cat "$KB_E2E_DIR/kestrelbar.log"
+    fi
+    [ "$KB_E2E_FAILED" -eq 0 ] && exit 0
+    exit 1
+}
