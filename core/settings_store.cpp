@@ -1,5 +1,6 @@
 #include "settings_store.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -34,6 +35,8 @@ void SettingsStore::open() {
     } else {
         settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
     }
+    encodedPath_ = QFile::encodeName(path_);
+    seenValid_ = false;
     // The store is the user's own file: no organisation-wide or system-wide file is merged
     // into it, and every read has one file to check instead of four.
     settings_->setFallbacksEnabled(false);
@@ -44,11 +47,10 @@ QString SettingsStore::filePath() const {
 }
 
 QString SettingsStore::read(const QString& section, const QString& key, const QString& fallback) {
-    // sync() only stats the file when nobody changed it, so reading at the hotkey's rate stays
-    // cheap while a change made by another copy of the program is seen at the next read.
-    settings_->sync();
-    checkStatus("read");
+    syncIfChanged();
     QVariant v = settings_->value(keyPath(section, key));
+    // QSettings parses a section at its first use, so a fault can show only now.
+    checkStatus("read");
     if (!v.isValid()) return fallback;
     if (v.userType() == QMetaType::QStringList) // a hand-edited value with a bare comma
         return v.toStringList().join(QLatin1Char(','));
@@ -59,17 +61,33 @@ QString SettingsStore::read(const QString& section, const QString& key, int fall
     return read(section, key, QString::number(fallback));
 }
 
+void SettingsStore::syncIfChanged() {
+    // One stat when nobody changed the file, so reading at the hotkey's rate stays cheap while
+    // a change made by another copy of the program is seen at the next read. QSettings would
+    // do no more than look at the file's size and time here, at a few times the cost.
+    const FileStamp now = fileStamp(encodedPath_);
+    if (seenValid_ && now == seen_) return;
+    settings_->sync();
+    checkStatus("read");
+    seen_ = now;
+    seenValid_ = true;
+}
+
 bool SettingsStore::write(const QString& section, const QString& key, const QString& value) {
     if (!fileParses()) return false;
     settings_->setValue(keyPath(section, key), value);
     settings_->sync();
     const bool saved = settings_->status() == QSettings::NoError;
     checkStatus("write");
+    seenValid_ = false; // the file is ours now; look again at the next read
     return saved;
 }
 
 bool SettingsStore::fileParses() {
-    settings_->sync(); // re-parses the file if it changed since the last look
+    syncIfChanged(); // re-parses the file if it changed since the last look
+    // The sync of a write parses every section and rewrites the file even when one fails, so
+    // every section is parsed first (once for each version of the file).
+    settings_->allKeys();
     checkStatus("read");
     if (!unparsable_) return true;
     QFileInfo info(path_);

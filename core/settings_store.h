@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_stamp.h"
+
 #include <QDateTime>
 #include <QString>
 #include <memory>
@@ -43,8 +45,13 @@ private:
     bool fileParses();
     void checkStatus(const char* what);
     std::unique_ptr<QSettings> settings_;
+    void syncIfChanged();
     bool native_ = false;
     QString path_;
+    QByteArray encodedPath_;
+    // The file as the last sync saw it; reads sync only when it changed.
+    FileStamp seen_;
+    bool seenValid_ = false;
     // The file as it was when it failed to parse: writes wait for it to change.
     bool unparsable_ = false;
     qint64 badSize_ = -1;

@@ -211,6 +211,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("line without equals") << QByteArray(
             "[Settings]\nFormTopMost=1\nmy note about this\n[Page1]\nAppPath1=/bin/true\n");
+        QTest::newRow("fault in a section not read yet")
+            << QByteArray("[Settings]\nFormTopMost=1\n[Page9]\nnote without equals\n");
         QTest::newRow("open section header") << QByteArray("[Settings\nFormTopMost=1\n");
         QTest::newRow("binary") << QByteArray("[Settings]\nFormTopMost=1\n\0\0\x01\xff", 30);
     }
