@@ -6,8 +6,8 @@
 #include "../core/picture_box.h"
 #include "../core/platform/window_system.h"
 #include "../core/value_conv.h"
-#include "tip_window.h"
 #include "../resources/resources.h"
+#include "tip_window.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,8 +25,8 @@ constexpr int kButtonHeight = 13;
 
 } // namespace
 
-Form1::Form1(Module1& app) : TrackedWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-                             app_(app) {
+Form1::Form1(Module1& app)
+    : TrackedWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), app_(app) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrelbar"));
     setWindowIcon(programIcon());
@@ -68,21 +68,17 @@ Form1::Form1(Module1& app) : TrackedWidget(nullptr, Qt::Window | Qt::FramelessWi
     Picture1->setToolTip(QStringLiteral("設定メニューを開きます"));
 
     connect(Picture1, &PictureBox::mouseDown, this, [this](Qt::MouseButton b) {
-        if (b == Qt::LeftButton)
-            Picture1->setPicture(Image2);
+        if (b == Qt::LeftButton) Picture1->setPicture(Image2);
     });
     connect(Picture1, &PictureBox::mouseUp, this, [this](Qt::MouseButton b) {
-        if (b == Qt::LeftButton)
-            Picture1->setPicture(Image1);
+        if (b == Qt::LeftButton) Picture1->setPicture(Image1);
     });
     connect(Picture1, &PictureBox::clicked, this, [this] { Picture1Click(); });
     connect(Picture2, &PictureBox::mouseDown, this, [this](Qt::MouseButton b) {
-        if (b == Qt::LeftButton)
-            Picture2->setPicture(Image4);
+        if (b == Qt::LeftButton) Picture2->setPicture(Image4);
     });
     connect(Picture2, &PictureBox::mouseUp, this, [this](Qt::MouseButton b) {
-        if (b == Qt::LeftButton)
-            Picture2->setPicture(Image3);
+        if (b == Qt::LeftButton) Picture2->setPicture(Image3);
     });
     connect(Picture2, &PictureBox::clicked, this, [this] { Picture2Click(); });
 
@@ -90,19 +86,18 @@ Form1::Form1(Module1& app) : TrackedWidget(nullptr, Qt::Window | Qt::FramelessWi
     app.platform().windows->setIdentity(this, QStringLiteral("Form1"), true);
 
     // Creation steps: the page, the position, the colours.
-    auto page = roundTo16(leadingNumber(app.ReadSetting(QStringLiteral("Settings"),
-                                                        QStringLiteral("DefPage"))));
+    auto page = roundTo16(
+        leadingNumber(app.ReadSetting(QStringLiteral("Settings"), QStringLiteral("DefPage"))));
     // A leading number too large for a page number counts like one that is no number.
     app.CurPage = page.value_or(0);
-    if (app.CurPage == 0)
-        app.CurPage = 1;
+    if (app.CurPage == 0) app.CurPage = 1;
     double x = leadingNumber(app.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓X")));
     double y = leadingNumber(app.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓Y")));
     // Nothing checks that the position lies on a screen; only values no screen coordinate can
     // hold are kept within the range a window position can take.
     auto toPixels = [](double twips, int tpp) {
         double px = twips / tpp;
-        return static_cast<int>(qBound(-1.0e6, std::isfinite(px) ? px : 0.0, 1.0e6));
+        return static_cast<int>(std::lround(qBound(-1.0e6, std::isfinite(px) ? px : 0.0, 1.0e6)));
     };
     move(toPixels(x, app.TwipsPerPixelX()), toPixels(y, app.TwipsPerPixelY()));
     Retag();
@@ -113,7 +108,8 @@ Form1::~Form1() = default;
 void Form1::Retag() {
     const QString section = app_.CurPageSection();
     for (int i = 0; i < kButtons; ++i) {
-        QString stored = app_.ReadSetting(section, QStringLiteral("BtnColor") + QString::number(i + 1), -1);
+        QString stored =
+            app_.ReadSetting(section, QStringLiteral("BtnColor") + QString::number(i + 1), -1);
         // A leading number beyond 32 bits shows the button face, like a missing key.
         std::int32_t value = roundTo32(leadingNumber(stored)).value_or(-1);
         Mainbtn[i]->setBackColor(value == -1 ? kButtonFace : static_cast<std::uint32_t>(value));
@@ -128,20 +124,17 @@ void Form1::setBackgroundPicture(const QPixmap& picture) {
 void Form1::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!background_.isNull())
-        p.drawPixmap(0, 0, background_);
+    if (!background_.isNull()) p.drawPixmap(0, 0, background_);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {
     // Only the background gets here: the buttons take their own presses.
-    if (event->button() == Qt::LeftButton)
-        app_.platform().windows->startSystemMove(this);
+    if (event->button() == Qt::LeftButton) app_.platform().windows->startSystemMove(this);
     event->accept();
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    if (!childAt(event->position().toPoint()))
-        BackgroundMouseMove();
+    if (!childAt(event->position().toPoint())) BackgroundMouseMove();
     event->accept();
 }
 
@@ -160,19 +153,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 void Form1::MainbtnClick(int index) {
     QString path = app_.ReadSetting(app_.CurPageSection(),
                                     QStringLiteral("AppPath") + QString::number(index + 1));
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     app_.ShellOpen(path, app_.tip());
 }
 
+QPoint Form1::menuPoint() const {
+    // Below the menu button's bottom edge, which moves with the size of the skin's picture.
+    return {Picture2->x(), Picture2->y() + Picture2->height()};
+}
+
 void Form1::Picture2Click() {
-    QPoint at(Picture2->x(), Picture2->y() + Picture2->height());
-    popupMenu(mapToGlobal(at), false);
+    popupMenu(mapToGlobal(menuPoint()), false);
 }
 
 } // namespace kb
 
 namespace kb {
-void Form1::Picture1Click() { app_.ShowSettingsModal(); }
-void Form1::PgchbtnClick() { app_.ShowPageSwitcher(); }
+void Form1::Picture1Click() {
+    app_.ShowSettingsModal();
+}
+void Form1::PgchbtnClick() {
+    app_.ShowPageSwitcher();
+}
 } // namespace kb

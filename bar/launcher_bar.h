@@ -48,6 +48,8 @@ public:
     void MainbtnMouseMove(int index);
     void BackgroundMouseMove();
 
+    // Where the menu button pops the menu up, in the bar's pixels.
+    QPoint menuPoint() const;
     // The pop-up menu at a point in screen pixels. `rightButton` lets either button choose.
     void popupMenu(const QPoint& globalPos, bool rightButton);
 

@@ -9,7 +9,10 @@ namespace kb {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+// Blanks, tabs and line feeds; a carriage return ends a number like any other character.
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
 
 int digitValue(QChar c, int radix) {
     int v = -1;
@@ -45,7 +48,7 @@ private:
 
 struct Parsed {
     double value = 0;
-    bool number = false; // at least one digit was read
+    bool number = false;   // at least one digit was read
     bool complete = false; // nothing followed the number
 };
 
@@ -56,10 +59,8 @@ double radixValue(Reader& r, int radix, bool& any) {
         any = true;
     }
     // Values that fit a 16- or a 32-bit word are read as signed words of that size.
-    if (v <= 0xFFFF)
-        return v >= 0x8000 ? v - 0x10000 : v;
-    if (v <= 0xFFFFFFFFu)
-        return v >= 2147483648.0 ? v - 4294967296.0 : v;
+    if (v <= 0xFFFF) return v >= 0x8000 ? v - 0x10000 : v;
+    if (v <= 0xFFFFFFFFu) return v >= 2147483648.0 ? v - 4294967296.0 : v;
     return v;
 }
 
@@ -70,8 +71,7 @@ Parsed parse(QStringView text, bool skipBlanks) {
         r.next();
         QChar kind = r.peek().toUpper();
         int radix = kind == u'H' ? 16 : kind == u'O' ? 8 : 0;
-        if (radix == 0)
-            return p;
+        if (radix == 0) return p;
         r.next();
         p.value = radixValue(r, radix, p.number);
         p.complete = p.number && r.atEnd();
@@ -97,8 +97,7 @@ Parsed parse(QStringView text, bool skipBlanks) {
         r.next();
         any = readDigits() || any;
     }
-    if (!any)
-        return p;
+    if (!any) return p;
     p.number = true;
     bool danglingExponent = false;
     QChar e = r.peek().toUpper();
@@ -135,8 +134,7 @@ QStringView trimmed(QStringView text) {
 }
 
 template <typename Int> std::optional<Int> roundTo(double value) {
-    if (!std::isfinite(value))
-        return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
     double r = std::nearbyint(value); // the default rounding mode sends halves to even
     if (r < std::numeric_limits<Int>::min() || r > std::numeric_limits<Int>::max())
         return std::nullopt;
@@ -145,15 +143,20 @@ template <typename Int> std::optional<Int> roundTo(double value) {
 
 } // namespace
 
-double leadingNumber(QStringView text) { return parse(text, true).value; }
+double leadingNumber(QStringView text) {
+    return parse(text, true).value;
+}
 
-std::optional<std::int16_t> roundTo16(double value) { return roundTo<std::int16_t>(value); }
-std::optional<std::int32_t> roundTo32(double value) { return roundTo<std::int32_t>(value); }
+std::optional<std::int16_t> roundTo16(double value) {
+    return roundTo<std::int16_t>(value);
+}
+std::optional<std::int32_t> roundTo32(double value) {
+    return roundTo<std::int32_t>(value);
+}
 
 std::optional<double> strictNumber(QStringView text) {
     Parsed p = parse(trimmed(text), false);
-    if (!p.number || !p.complete || !std::isfinite(p.value))
-        return std::nullopt;
+    if (!p.number || !p.complete || !std::isfinite(p.value)) return std::nullopt;
     return p.value;
 }
 
@@ -168,24 +171,22 @@ std::optional<std::int32_t> strictInt32(QStringView text) {
 }
 
 std::optional<int> characterCode(QStringView text) {
-    if (text.isEmpty())
-        return std::nullopt;
+    if (text.isEmpty()) return std::nullopt;
     qsizetype len = (text.front().isHighSurrogate() && text.size() > 1) ? 2 : 1;
     QByteArray bytes = toNarrow(text.first(len).toString());
-    if (bytes.isEmpty())
-        return std::nullopt;
+    if (bytes.isEmpty()) return std::nullopt;
     auto b0 = static_cast<unsigned char>(bytes.at(0));
-    if (bytes.size() == 1)
-        return b0;
+    if (bytes.size() == 1) return b0;
     auto b1 = static_cast<unsigned char>(bytes.at(1));
     return static_cast<std::int16_t>(static_cast<std::uint16_t>((b0 << 8) | b1));
 }
 
-QString integerText(std::int64_t value) { return QString::number(value); }
+QString integerText(std::int64_t value) {
+    return QString::number(value);
+}
 
 QString singleText(float value) {
-    if (value == 0)
-        return QStringLiteral("0");
+    if (value == 0) return QStringLiteral("0");
     return QString::number(static_cast<double>(value), 'G', 7);
 }
 

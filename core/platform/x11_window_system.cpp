@@ -10,7 +10,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <vector>
+
+#include <poll.h>
 
 namespace kb {
 
@@ -19,9 +22,13 @@ namespace {
 const char* const kSkipTaskbar = "kestrelbar-skip-taskbar";
 const char* const kWantAbove = "kestrelbar-want-above";
 
-Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+Atom atom(Display* d, const char* name) {
+    return XInternAtom(d, name, False);
+}
 
-Window xid(QWidget* w) { return static_cast<Window>(w->winId()); }
+Window xid(QWidget* w) {
+    return static_cast<Window>(w->winId());
+}
 
 void sendNetWmState(Display* d, Window w, long action, const char* state) {
     XEvent ev{};
@@ -56,31 +63,36 @@ void setUnmappedState(Display* d, Window w, const char* state, bool on) {
         XFree(data);
     }
     std::erase(atoms, a);
-    if (on)
-        atoms.push_back(a);
+    if (on) atoms.push_back(a);
     XChangeProperty(d, w, prop, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
 }
 
-Bool isPropertyNotify(Display*, XEvent* ev, XPointer arg) {
-    return ev->type == PropertyNotify && ev->xproperty.window == *reinterpret_cast<Window*>(arg);
-}
-
 // A fresh server time: after a polled hotkey no recent X event carries one, and a stale time
-// lets focus-stealing prevention refuse the activation.
+// lets focus-stealing prevention refuse the activation. Waits a bounded time for the server's
+// answer; CurrentTime stands in when none comes.
 Time serverTime(Display* d) {
     static Window probe = 0;
     if (!probe) {
         XSetWindowAttributes attrs{};
         attrs.event_mask = PropertyChangeMask;
-        probe = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent,
-                              InputOnly, CopyFromParent, CWEventMask, &attrs);
+        probe = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                              CopyFromParent, CWEventMask, &attrs);
     }
     Atom prop = atom(d, "_KESTRELBAR_TIMESTAMP");
     XChangeProperty(d, probe, prop, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XEvent ev;
-    XIfEvent(d, &ev, isPropertyNotify, reinterpret_cast<XPointer>(&probe));
-    return ev.xproperty.time;
+    XFlush(d);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        XEvent ev;
+        while (XCheckTypedWindowEvent(d, probe, PropertyNotify, &ev))
+            if (ev.xproperty.atom == prop) return ev.xproperty.time;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return CurrentTime;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0) XEventsQueued(d, QueuedAfterReading);
+    }
 }
 
 void activate(Display* d, Window w) {
@@ -98,7 +110,9 @@ void activate(Display* d, Window w) {
 
 } // namespace
 
-QRect X11WindowSystem::windowRect(QWidget* window) { return window->frameGeometry(); }
+QRect X11WindowSystem::windowRect(QWidget* window) {
+    return window->frameGeometry();
+}
 
 bool X11WindowSystem::setWindowPos(QWidget* window, Layer layer, const QRect& rect) {
     Q_UNUSED(rect); // the window keeps its place and size
@@ -128,8 +142,7 @@ void X11WindowSystem::showNoActivate(QWidget* window) {
 }
 
 void X11WindowSystem::startSystemMove(QWidget* window) {
-    if (QWindow* handle = window->windowHandle())
-        handle->startSystemMove();
+    if (QWindow* handle = window->windowHandle()) handle->startSystemMove();
 }
 
 void X11WindowSystem::setIdentity(QWidget* window, const QString& role, bool skipTaskbar) {
@@ -137,8 +150,7 @@ void X11WindowSystem::setIdentity(QWidget* window, const QString& role, bool ski
     window->setProperty(kSkipTaskbar, skipTaskbar);
     window->installEventFilter(this);
     Display* d = x11Display();
-    if (!d)
-        return;
+    if (!d) return;
     flushQtConnection();
     XClassHint hint;
     char name[] = "kestrelbar";

@@ -54,6 +54,7 @@ KB_BAR_PID=
 kb_log() { echo "[e2e] $*" >&2; }
 
 kb_e2e_cleanup() {
+    set +e # a caller's errexit must not cut the clean-up short
     local pid i
     # Last started first: the bar, then the window manager, then the X server.
     for ((i = ${#KB_E2E_PIDS[@]} - 1; i >= 0; i--)); do
@@ -62,8 +63,8 @@ kb_e2e_cleanup() {
     done
     for pid in "${KB_E2E_PIDS[@]}"; do
         for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     KB_E2E_PIDS=()
     if [ -n "${KB_E2E_DIR:-}" ] && [ -d "$KB_E2E_DIR" ]; then

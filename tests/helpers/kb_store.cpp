@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("set") && args.size() >= 6 && (args.size() - 3) % 3 == 0) {
         bool ok = true;
         for (qsizetype i = 3; i < args.size(); i += 3)
-            store->write(args[i], args[i + 1], args[i + 2]);
+            ok = store->write(args[i], args[i + 1], args[i + 2]) && ok;
         return ok ? 0 : 1;
     }
     if (command == QLatin1String("get") && args.size() == 5) {

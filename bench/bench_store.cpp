@@ -1,0 +1,89 @@
+// Figures for the store at its full size (20 pages x 40 buttons x 4 keys): a read as the hotkey
+// watcher and the hover code do them, a Retag of the bar, and one write with its sync to disk.
+#include "bar/launcher_bar.h"
+#include "core/module1.h"
+#include "core/platform/fake_platform.h"
+#include "core/settings_store.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <typename F> std::vector<double> timeEach(int runs, int batch, F&& f) {
+    std::vector<double> samples;
+    QElapsedTimer timer;
+    for (int r = 0; r < runs; ++r) {
+        timer.start();
+        for (int i = 0; i < batch; ++i)
+            f(i);
+        samples.push_back(static_cast<double>(timer.nsecsElapsed()) / batch);
+    }
+    return samples;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir dir;
+    kb::SettingsStore store(dir.filePath(QStringLiteral("Kestrelbar.conf")));
+    for (int page = 1; page <= 20; ++page) {
+        const QString section = kb::Module1::PageSection(page);
+        for (int n = 1; n <= 40; ++n) {
+            const QString num = QString::number(n);
+            store.write(section, QStringLiteral("AppName") + num,
+                        QStringLiteral("Item %1-%2").arg(page).arg(n));
+            store.write(section, QStringLiteral("AppPath") + num,
+                        QStringLiteral("/usr/bin/program-%1-%2").arg(page).arg(n));
+            store.write(section, QStringLiteral("Comment") + num,
+                        QStringLiteral("line one\r\nline two"));
+            store.write(section, QStringLiteral("BtnColor") + num,
+                        QString::number(page * 1000 + n));
+        }
+    }
+    store.write(QStringLiteral("Settings"), QStringLiteral("UseCtrlKey"), QStringLiteral("1"));
+
+    kb::FakePlatform fake;
+    const kb::Platform services = fake.services();
+    kb::Module1 app(services, store);
+
+    const QStringList keys = {QStringLiteral("UseCtrlKey"), QStringLiteral("Key"),
+                              QStringLiteral("FunctionKey"), QStringLiteral("CheckInterval")};
+    const auto reads = timeEach(
+        200, 1000, [&](int i) { app.ReadSetting(QStringLiteral("Settings"), keys[i % 4], 0); });
+    const auto hover = timeEach(200, 1000, [&](int i) {
+        app.ReadSetting(QStringLiteral("Page7"),
+                        QStringLiteral("AppName") + QString::number(i % 40 + 1));
+    });
+    kb::Form1* bar = app.form1();
+    const auto retag = timeEach(200, 10, [&](int i) {
+        app.CurPage = static_cast<std::int16_t>(i % 20 + 1);
+        bar->Retag();
+    });
+    const auto writes = timeEach(30, 1, [&](int i) {
+        app.WriteSetting(QStringLiteral("Page3"), QStringLiteral("Comment5"), QString::number(i));
+    });
+
+    std::printf("store: %lld bytes, 3200 button keys\n",
+                static_cast<long long>(QFileInfo(store.filePath()).size()));
+    std::printf("ReadSetting (Settings, hotkey keys): median %.2f us (target < 2 us)\n",
+                median(reads) / 1000);
+    std::printf("ReadSetting (page key, hover):       median %.2f us\n", median(hover) / 1000);
+    std::printf("Retag (40 BtnColor reads):           median %.3f ms (target < 0.5 ms)\n",
+                median(retag) / 1e6);
+    std::printf("WriteSetting with sync to disk:      median %.2f ms\n", median(writes) / 1e6);
+    return 0;
+}

@@ -1,0 +1,134 @@
+// "open" on Linux against real processes: programs start directly, without a shell between,
+// in the directory handed over; everything else goes to the opener, never as an option.
+#include "core/platform/linux_shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kb::LinuxShell;
+
+namespace {
+
+void writeScript(const QString& path, const QByteArray& body, bool executable = true) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(body);
+    f.close();
+    if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
+// The lines a started script left behind, waiting a bounded time for them.
+QStringList waitForLines(const QString& path) {
+    QFile f(path);
+    if (!QTest::qWaitFor([&] { return f.exists() && f.size() > 0; }, 10000)) return {};
+    QTest::qWait(50); // let the writer finish its lines
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestLinuxShell : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    LinuxShell shell_;
+    QString opened_;
+
+private slots:
+    void init() {
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+        QDir().mkpath(dir_.filePath("work"));
+        opened_ = dir_.filePath("opened");
+        // Stands for xdg-open: notes its working directory and its arguments.
+        writeScript(dir_.filePath("opener"),
+                    "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$@\" > '" + opened_.toUtf8() +
+                        "'\n");
+        shell_.opener = dir_.filePath("opener");
+    }
+
+    void programStartsAsThatFileOnly_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces") << "my launcher.sh";
+        QTest::newRow("quotes") << "it's \"quoted\".sh";
+        QTest::newRow("command substitution") << "$(touch PWNED)`touch PWNED`.sh";
+        QTest::newRow("semicolon") << "a; touch PWNED; b.sh";
+        QTest::newRow("leading dash") << "-rf";
+        QTest::newRow("japanese") << QString::fromUtf8("起動 ①.sh");
+    }
+    void programStartsAsThatFileOnly() {
+        QFETCH(QString, name);
+        const QString marker = dir_.filePath("marker");
+        const QString program = dir_.filePath(name);
+        writeScript(program, "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$0\" > '" +
+                                 marker.toUtf8() + "'\n");
+        const QString work = dir_.filePath("work");
+        QVERIFY(shell_.execute(nullptr, "open", program, work));
+        const QStringList lines = waitForLines(marker);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], work);                // the directory handed over
+        QCOMPARE(lines[1], QStringLiteral("0")); // no arguments
+        QCOMPARE(lines[2], program);
+        QVERIFY(!QFile::exists(dir_.filePath("PWNED")));
+        QVERIFY(!QFile::exists(dir_.filePath("work/PWNED")));
+        QVERIFY(!QFile::exists(opened_));
+    }
+
+    void relativeProgramIsFoundInTheDirectory() {
+        const QString marker = dir_.filePath("marker");
+        writeScript(dir_.filePath("work/-tool"), "#!/bin/sh\npwd > '" + marker.toUtf8() + "'\n");
+        QVERIFY(shell_.execute(nullptr, "open", "-tool", dir_.filePath("work")));
+        QCOMPARE(waitForLines(marker), QStringList{dir_.filePath("work")});
+    }
+
+    // Documents, folders, addresses and executables that are no program go to the opener, as
+    // one argument that never starts with '-'.
+    void othersGoToTheOpener_data() {
+        QTest::addColumn<QString>("file");       // relative to the working directory "work"
+        QTest::addColumn<QByteArray>("content"); // empty: none is created
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QString>("argument"); // "%T" stands for the temporary folder
+        QTest::newRow("document") << "notes.txt" << QByteArray("hello") << false
+                                  << "%T/work/notes.txt";
+        QTest::newRow("leading dash")
+            << "-notes.txt" << QByteArray("x") << false << "%T/work/-notes.txt";
+        QTest::newRow("looks like an address")
+            << "todo:today" << QByteArray("x") << false << "%T/work/todo:today";
+        QTest::newRow("executable bit, no program")
+            << "photo.jpg" << QByteArray("\xff\xd8\xff") << true << "%T/work/photo.jpg";
+        QTest::newRow("folder") << "." << QByteArray() << false << "%T/work";
+        QTest::newRow("address") << "https://example.org/a b?c=$(x)" << QByteArray() << false
+                                 << "https://example.org/a b?c=$(x)";
+        QTest::newRow("mail") << "mailto:someone@example.org" << QByteArray() << false
+                              << "mailto:someone@example.org";
+    }
+    void othersGoToTheOpener() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, executable);
+        QFETCH(QString, argument);
+        const QString work = dir_.filePath("work");
+        if (!content.isEmpty()) writeScript(work + "/" + file, content, executable);
+        QVERIFY(shell_.execute(nullptr, "open", file, work));
+        const QStringList lines = waitForLines(opened_);
+        QCOMPARE(lines, (QStringList{work, "1", QString(argument).replace("%T", dir_.path())}));
+    }
+
+    void missingFileOpensNothing() {
+        QVERIFY(!shell_.execute(nullptr, "open", dir_.filePath("gone.txt"), dir_.path()));
+        QVERIFY(!shell_.execute(nullptr, "open", "", dir_.path()));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(opened_));
+    }
+
+    void missingOpenerIsReportedAsFailure() {
+        writeScript(dir_.filePath("doc.txt"), "x", false);
+        shell_.opener = dir_.filePath("no-such-opener");
+        QVERIFY(!shell_.execute(nullptr, "open", dir_.filePath("doc.txt"), dir_.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinuxShell)
+#include "test_linux_shell.moc"
