@@ -120,6 +120,8 @@ bool FakeHelp::show(QWidget*, const QString& file, unsigned command, unsigned da
 }
 
 bool FakeFileFacts::isPlainFile(const QString& path, bool visibleOnly) {
+    if (visibleOnly && hidden.contains(path))
+        return false;
     return QtFileFacts().isPlainFile(path, visibleOnly);
 }
 
