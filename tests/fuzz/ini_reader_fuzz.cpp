@@ -10,14 +10,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char* const kKeys[] = {"Name", "Author", "Comment", "Contact", "Hp", "名前"};
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const QByteArray content(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const QString key = QString::fromUtf8(kKeys[data[0] % 6]);
     const QString value = kb::profileValue(content, QStringLiteral("General"), key);
     // A value never holds more characters than the 254 bytes it came from.
-    if (value.size() > kb::kMaxProfileValueBytes)
-        __builtin_trap();
+    if (value.size() > kb::kMaxProfileValueBytes) __builtin_trap();
     (void)kb::profileValue(content, QString::fromUtf8("一般"), key);
     return 0;
 }
