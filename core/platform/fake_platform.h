@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 #include <QWidget>
 #include <map>
 
@@ -145,6 +146,8 @@ public:
     QImage extractIcon(const QString& path) override;
     QHash<QString, QDateTime> times;
     QHash<QString, QImage> icons;
+    // Paths that count as hidden or system files, whatever their names.
+    QSet<QString> hidden;
 };
 
 class FakeCursor : public Cursor {
