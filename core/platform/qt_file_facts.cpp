@@ -1,6 +1,6 @@
 #include "qt_file_facts.h"
 
-#include "desktop_entry_icon.h"
+#include "desktop_entry.h"
 #include "icon_image.h"
 #include "icon_readers.h"
 #include "regular_file.h"
@@ -32,7 +32,6 @@ namespace {
 
 // Enough for any icon file or for the headers, tables and one image of a program.
 constexpr qint64 kReadBudget = 4 << 20;
-constexpr qint64 kMaxEntryBytes = 64 << 10;
 
 bool isIcoHeader(QByteArrayView head) {
     return head.size() >= 4 && head.startsWith(QByteArrayView("\0\0\1\0", 4));
@@ -53,13 +52,12 @@ QImage pictureFile(const QString& path) {
     return toLargeIcon(reader.read());
 }
 
-QImage desktopEntry(ByteSource& source) {
-    QString icon = desktopEntryIcon(source.read(0, qMin(source.size(), kMaxEntryBytes)));
-    if (icon.isEmpty()) return {};
-    if (QFileInfo(icon).isAbsolute()) return pictureFile(icon);
-    QIcon themed = QIcon::fromTheme(icon);
-    if (themed.isNull()) return {};
-    return toLargeIcon(themed.pixmap(kLargeIconSize, kLargeIconSize).toImage());
+// The entry's Icon: a picture file it names, read like any icon file, or a name from the theme.
+QImage desktopEntryPicture(const QString& path) {
+    const std::optional<DesktopEntry> entry = readDesktopEntry(path);
+    if (!entry || entry->icon.isEmpty()) return {};
+    if (QFileInfo(entry->icon).isAbsolute()) return pictureFile(entry->icon);
+    return toLargeIcon(desktopEntryIcon(path, kLargeIconSize));
 }
 
 } // namespace
@@ -71,7 +69,7 @@ QImage QtFileFacts::extractIcon(const QString& path) {
     QByteArray head = source->read(0, qMin<qint64>(source->size(), 4));
     if (isIcoHeader(head)) return readIcoFile(*source);
     if (head.startsWith("MZ")) return readPeIcon(*source);
-    if (path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)) return desktopEntry(*source);
+    if (path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)) return desktopEntryPicture(path);
     return {};
 }
 
