@@ -11,8 +11,7 @@ ColourButton::ColourButton(QWidget* parent) : QAbstractButton(parent), value_(kB
 }
 
 void ColourButton::setBackColor(std::uint32_t value) {
-    if (value == value_)
-        return;
+    if (value == value_) return;
     value_ = value;
     update();
 }

@@ -8,25 +8,25 @@ namespace kb {
 QColor systemColour(int index) {
     const QPalette pal = QApplication::palette();
     switch (index) {
-    case 0: // scroll bar
+    case 0:  // scroll bar
     case 15: // button face
-    case 4: // menu
+    case 4:  // menu
     case 25: // 3D light
         return pal.color(QPalette::Button);
-    case 1: // desktop
-    case 2: // active caption
+    case 1:  // desktop
+    case 2:  // active caption
     case 13: // highlight
         return pal.color(QPalette::Highlight);
     case 14: // highlighted text
         return pal.color(QPalette::HighlightedText);
     case 5: // window
         return pal.color(QPalette::Base);
-    case 6: // window frame
+    case 6:  // window frame
     case 21: // 3D dark shadow
         return pal.color(QPalette::Shadow);
-    case 7: // menu text
-    case 8: // window text
-    case 9: // caption text
+    case 7:  // menu text
+    case 8:  // window text
+    case 9:  // caption text
     case 18: // button text
         return pal.color(QPalette::WindowText);
     case 10: // active border
@@ -49,8 +49,7 @@ QColor systemColour(int index) {
 }
 
 QColor toQColor(std::uint32_t value) {
-    if (value & kSystemColourFlag)
-        return systemColour(static_cast<int>(value & 0xFF));
+    if (value & kSystemColourFlag) return systemColour(static_cast<int>(value & 0xFF));
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 

@@ -20,8 +20,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override {
         QWidget::closeEvent(event);
-        if (event->isAccepted())
-            closing_ = true;
+        if (event->isAccepted()) closing_ = true;
     }
 
 private:
@@ -40,8 +39,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override {
         QDialog::closeEvent(event);
-        if (event->isAccepted())
-            closing_ = true;
+        if (event->isAccepted()) closing_ = true;
     }
 
 private:

@@ -58,29 +58,56 @@ void Module1::WriteSetting(const QString& section, const QString& key, const QSt
     store_.write(section, key, value);
 }
 
-QString Module1::PageSection(int page) { return QStringLiteral("Page") + QString::number(page); }
+QString Module1::PageSection(int page) {
+    return QStringLiteral("Page") + QString::number(page);
+}
 
 static int twipsPerPixel(bool horizontal) {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return 15;
+    if (!screen) return 15;
     double dpi = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
     return dpi > 0 ? qMax(1, qRound(1440.0 / dpi)) : 15;
 }
 
-int Module1::TwipsPerPixelX() const { return twipsPerPixel(true); }
-int Module1::TwipsPerPixelY() const { return twipsPerPixel(false); }
+int Module1::TwipsPerPixelX() const {
+    return twipsPerPixel(true);
+}
+int Module1::TwipsPerPixelY() const {
+    return twipsPerPixel(false);
+}
 
-Form1* Module1::form1() { return windows_->form1.get(*this); }
-Form2* Module1::form2() { return windows_->form2.get(*this); }
-Form3* Module1::form3() { return windows_->form3.get(*this); }
-Form4* Module1::form4() { return windows_->form4.get(*this); }
-Form5* Module1::form5() { return windows_->form5.get(*this); }
-Form6* Module1::form6() { return windows_->form6.get(*this); }
-frmTTP* Module1::tip() { return windows_->tip.get(*this); }
-Form1* Module1::existingForm1() const { return windows_->form1.existing(); }
-Form2* Module1::existingForm2() const { return windows_->form2.existing(); }
-Form3* Module1::existingForm3() const { return windows_->form3.existing(); }
-frmTTP* Module1::existingTip() const { return windows_->tip.existing(); }
+Form1* Module1::form1() {
+    return windows_->form1.get(*this);
+}
+Form2* Module1::form2() {
+    return windows_->form2.get(*this);
+}
+Form3* Module1::form3() {
+    return windows_->form3.get(*this);
+}
+Form4* Module1::form4() {
+    return windows_->form4.get(*this);
+}
+Form5* Module1::form5() {
+    return windows_->form5.get(*this);
+}
+Form6* Module1::form6() {
+    return windows_->form6.get(*this);
+}
+frmTTP* Module1::tip() {
+    return windows_->tip.get(*this);
+}
+Form1* Module1::existingForm1() const {
+    return windows_->form1.existing();
+}
+Form2* Module1::existingForm2() const {
+    return windows_->form2.existing();
+}
+Form3* Module1::existingForm3() const {
+    return windows_->form3.existing();
+}
+frmTTP* Module1::existingTip() const {
+    return windows_->tip.existing();
+}
 
 } // namespace kb

@@ -9,8 +9,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::setPicture(const QPixmap& picture) {
     picture_ = picture;
-    if (autoSize_ && !picture.isNull())
-        resize(picture.deviceIndependentSize().toSize());
+    if (autoSize_ && !picture.isNull()) resize(picture.deviceIndependentSize().toSize());
     update();
 }
 
@@ -21,10 +20,8 @@ void PictureBox::setBackColor(const QColor& colour) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (back_.isValid())
-        p.fillRect(rect(), back_);
-    if (!picture_.isNull())
-        p.drawPixmap(0, 0, picture_);
+    if (back_.isValid()) p.fillRect(rect(), back_);
+    if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,6 @@
 #include "module1.h"
-#include "platform/window_system.h"
 #include "platform/shell.h"
+#include "platform/window_system.h"
 #include "value_conv.h"
 
 #include <QDir>
@@ -14,8 +14,7 @@ void Module1::ShellOpen(const QString& path, QWidget* window) {
 }
 
 void Module1::SetTopMost(QWidget* window, std::int16_t mode) {
-    if (!window)
-        return;
+    if (!window) return;
     QRect rect = platform_.windows->windowRect(window);
     WindowSystem::Layer layer;
     if (mode == 1)
@@ -30,10 +29,9 @@ void Module1::SetTopMost(QWidget* window, std::int16_t mode) {
 void Module1::BringToFront(QWidget* window) {
     SetTopMost(window, 1);
     // A text that is no number counts as 0, like "0" itself.
-    auto keepOnTop = strictNumber(ReadSetting(QStringLiteral("Settings"),
-                                              QStringLiteral("FormTopMost"), 0));
-    if (keepOnTop && *keepOnTop != 0)
-        return;
+    auto keepOnTop =
+        strictNumber(ReadSetting(QStringLiteral("Settings"), QStringLiteral("FormTopMost"), 0));
+    if (keepOnTop && *keepOnTop != 0) return;
     SetTopMost(window, 0);
 }
 

@@ -226,8 +226,7 @@ private slots:
         QDir::setCurrent(before);
         if (!opens) {
             QVERIFY(t->fake.shell.calls.isEmpty());
-            if (name.isEmpty())
-                QVERIFY(!t->app().existingTip());
+            if (name.isEmpty()) QVERIFY(!t->app().existingTip());
             return;
         }
         QCOMPARE(t->fake.shell.calls.size(), 1);
@@ -239,8 +238,7 @@ private slots:
         QVERIFY(t->app().existingTip());
         QCOMPARE(call.owner.data(), static_cast<QWidget*>(t->app().existingTip()));
         // Only hovering a named button shows the tip; the click itself never does.
-        if (name.isEmpty())
-            QVERIFY(!t->app().existingTip()->isVisible());
+        if (name.isEmpty()) QVERIFY(!t->app().existingTip()->isVisible());
     }
 
     void pressStartsDragOnlyOnBackgroundWithLeft_data() {

@@ -150,8 +150,7 @@ void FakeCloseRequests::request() {
 }
 
 bool FakeFileFacts::isPlainFile(const QString& path, bool visibleOnly) {
-    if (visibleOnly && hidden.contains(path))
-        return false;
+    if (visibleOnly && hidden.contains(path)) return false;
     return QtFileFacts().isPlainFile(path, visibleOnly);
 }
 

@@ -17,8 +17,7 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1))
-            iconv_close(cd_);
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -37,8 +36,7 @@ private:
 
 QByteArray toNarrow(const QString& text) {
     Converter conv(kCodePage, "UTF-16LE");
-    if (!conv.ok())
-        return text.toLatin1();
+    if (!conv.ok()) return text.toLatin1();
     QByteArray result;
     result.reserve(text.size() * 2);
     // One code point at a time, so that a character the page lacks becomes '?' alone.
@@ -63,8 +61,7 @@ QByteArray toNarrow(const QString& text) {
 
 QString fromNarrow(const QByteArray& bytes) {
     Converter conv("UTF-16LE", kCodePage);
-    if (!conv.ok())
-        return QString::fromLatin1(bytes);
+    if (!conv.ok()) return QString::fromLatin1(bytes);
     QString result;
     std::vector<char> buf(bytes.size() * 4 + 8);
     QByteArray copy = bytes;

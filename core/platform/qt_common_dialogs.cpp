@@ -14,8 +14,7 @@ QStringList qtNameFilters(const QString& filter) {
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         // Qt reads the patterns from the parentheses at the end of the description.
         QString desc = parts.at(i);
-        if (!desc.endsWith(QLatin1Char(')')))
-            desc += QStringLiteral(" (%1)").arg(patterns);
+        if (!desc.endsWith(QLatin1Char(')'))) desc += QStringLiteral(" (%1)").arg(patterns);
         result << desc;
     }
     return result;
@@ -26,8 +25,7 @@ std::optional<QString> QtCommonDialogs::openFile(QWidget* owner, const QString& 
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(qtNameFilters(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
@@ -36,12 +34,10 @@ QString QtCommonDialogs::browseFolder(QWidget* owner, const QString& title) {
     return QDir::toNativeSeparators(dir);
 }
 
-std::optional<std::uint32_t> QtCommonDialogs::chooseColour(QWidget* owner,
-                                                           std::uint32_t initial) {
+std::optional<std::uint32_t> QtCommonDialogs::chooseColour(QWidget* owner, std::uint32_t initial) {
     QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
     QColorDialog dialog(start, owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     QColor c = dialog.selectedColor();
     return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
            (static_cast<std::uint32_t>(c.blue()) << 16);

@@ -69,7 +69,8 @@ QImage QtFileFacts::extractIcon(const QString& path) {
     QByteArray head = source->read(0, qMin<qint64>(source->size(), 4));
     if (isIcoHeader(head)) return readIcoFile(*source);
     if (head.startsWith("MZ")) return readPeIcon(*source);
-    if (path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)) return desktopEntryPicture(path);
+    if (path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+        return desktopEntryPicture(path);
     return {};
 }
 

@@ -14,8 +14,7 @@ struct Connection {
             display = XOpenDisplay(nullptr);
     }
     ~Connection() {
-        if (display)
-            XCloseDisplay(display);
+        if (display) XCloseDisplay(display);
     }
 };
 
@@ -27,8 +26,8 @@ Display* x11Display() {
 }
 
 void flushQtConnection() {
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                            : nullptr)
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         XSync(x11->display(), False);
 }
 
