@@ -16,6 +16,9 @@ public:
     const QPixmap& picture() const { return picture_; }
     void setAutoSize(bool on) { autoSize_ = on; }
     void setBackColor(const QColor& colour);
+    // A sunken 3D border inside the box's edge, so that a box in the window's own colour still
+    // shows where it is.
+    void setSunkenBorder(bool on);
 
 signals:
     void mouseDown(Qt::MouseButton button);
@@ -31,6 +34,7 @@ private:
     QPixmap picture_;
     QColor back_;
     bool autoSize_ = false;
+    bool sunken_ = false;
 };
 
 } // namespace kb

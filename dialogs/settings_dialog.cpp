@@ -94,6 +94,7 @@ void Form3::buildEditor() {
     Picture1 = tw.add<PictureBox>(Frame1, QStringLiteral("Picture1"), {1080, 3600, 1275, 315});
     Picture1->setBackColor(toQColor(sampleColour_));
     Picture1->setCursor(Qt::PointingHandCursor);
+    Picture1->setSunkenBorder(true);
     Command6 = tw.add<QPushButton>(Frame1, QStringLiteral("Command6"), {2460, 3600, 1275, 315},
                                    QStringLiteral("設定適用(&P)"));
     Label6 = captionLabel(tw, Frame1, QStringLiteral("Label6"), {120, 3960, 3615, 195},
