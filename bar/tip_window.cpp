@@ -1,5 +1,7 @@
 #include "tip_window.h"
 
+#include "../core/ui_fonts.h"
+
 #include "../core/colours.h"
 #include "../core/module1.h"
 #include "../core/platform/cursor.h"
@@ -24,14 +26,6 @@ namespace {
 
 // The thin frame around the client area, drawn by the window itself.
 constexpr int kFrame = 2;
-
-QFont gothic(double points, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 } // namespace
 
@@ -61,7 +55,7 @@ frmTTP::frmTTP(Module1& app)
 
     Label1 = new ElidedLabel(Qt::ElideRight, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(gothic(12, true));
+    Label1->setFont(proportionalGothic(12, true));
     place(Label1, 660, 60, 3555, 255);
     Label1->setFullText(QStringLiteral("プログラム名"));
 
@@ -85,7 +79,7 @@ frmTTP::frmTTP(Module1& app)
 
     Command3 = new QPushButton(QStringLiteral("実行(&R)"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setFont(gothic(9, true));
+    Command3->setFont(proportionalGothic(9, true));
     Command3->setDefault(true);
     place(Command3, 720, 1860, 1335, 315);
     Command2 = new QPushButton(QStringLiteral("変更(&H)"), this);

@@ -1,7 +1,9 @@
+#include "../resources/resources.h"
 #include "module1.h"
 #include "platform/platform.h"
 #include "settings_store.h"
 #include "startup_window.h"
+#include "ui_fonts.h"
 
 #include <QApplication>
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     // The start-up window stays hidden for the whole run and the bar may be hidden too: the
     // program ends only through the menu's Exit or a close request from outside.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(kb::defaultUiFont());
+    QApplication::setWindowIcon(kb::programIcon());
 
     kb::NativePlatform native;
     const kb::Platform services = native.services();

@@ -4,6 +4,6 @@ namespace kb {
 
 // Texts that more than one window shows.
 inline constexpr char kProgramVersionText[] = "Version 1.00";
-inline constexpr char kCopyrightLine[] = "Copyright (C) 2026 Kestrelbar developers";
+inline constexpr char kCopyrightLine[] = "(C) 2026 Kestrelbar developers";
 
 } // namespace kb

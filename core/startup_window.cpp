@@ -1,5 +1,7 @@
 #include "startup_window.h"
 
+#include "ui_fonts.h"
+
 #include "../bar/launcher_bar.h"
 #include "../hotkey/hotkey_watcher.h"
 #include "../resources/resources.h"
@@ -31,18 +33,6 @@ constexpr int kHeightTwips = 1545;
 constexpr int kLeftDoubleClick = 0x203;
 constexpr int kRightDown = 0x204;
 
-// "ＭＳ Ｐゴシック" where it is installed, else a Japanese proportional gothic of the same
-// metrics.
-QFont splashFont(double points, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
-                      QStringLiteral("VL PGothic")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 Form2::Form2(Module1& app)
@@ -70,13 +60,13 @@ Form2::Form2(Module1& app)
     };
     Label1 =
         label("Label1", QStringLiteral("Kestrelbar"), twips(600, 240, 3375, 255), Qt::AlignHCenter);
-    Label1->setFont(splashFont(14.25, true));
+    Label1->setFont(proportionalGothic(14.25, true));
     Label2 = label("Label2", QLatin1String(kProgramVersionText), twips(2580, 540, 1335, 195),
                    Qt::AlignRight);
-    Label2->setFont(splashFont(9, true));
+    Label2->setFont(proportionalGothic(9, true));
     Label3 = label("Label3", QLatin1String(kCopyrightLine), twips(420, 1020, 3495, 195),
                    Qt::AlignHCenter);
-    Label3->setFont(splashFont(9, true));
+    Label3->setFont(proportionalGothic(9, true));
     Label4 = label("Label4", QStringLiteral("Now Processing..."), twips(60, 1320, 4155, 195),
                    Qt::AlignHCenter);
 

@@ -1,5 +1,7 @@
 #include "about_box.h"
 
+#include "../core/ui_fonts.h"
+
 #include "../core/module1.h"
 #include "../core/platform/window_system.h"
 #include "../core/program_texts.h"
@@ -57,10 +59,7 @@ Form6::Form6(Module1& app)
     Picture1->adjustSize();
 
     Label1 = label("Label1", QStringLiteral("Kestrelbar"), 840, 180, 3375, 255, Qt::AlignHCenter);
-    QFont big;
-    big.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic")});
-    big.setPointSizeF(14.25);
-    Label1->setFont(big);
+    Label1->setFont(proportionalGothic(14.25));
     Label2 = label("Label2", QStringLiteral("Version 1.00"), 2820, 480, 1335, 195, Qt::AlignRight);
     Label3 = label("Label3", QLatin1String(kCopyrightLine), 660, 960, 3495, 195, Qt::AlignHCenter);
     Label4 = label("Label4", QStringLiteral("Mail =>"), 540, 1200, 555, 180, Qt::AlignLeft);
@@ -70,11 +69,12 @@ Form6::Form6(Module1& app)
 
     Label6 = new LinkLabel(QStringLiteral(KB_CONTACT_MAIL), this);
     Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->move(1140 / tx, 1200 / ty);
+    // A face wider than the one the box was laid out for must not run a caption into its link.
+    Label6->move(qMax(1140 / tx, Label4->geometry().right() + 2), 1200 / ty);
     Label6->adjustSize();
     Label7 = new LinkLabel(QStringLiteral(KB_HOMEPAGE), this);
     Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->move(1620 / tx, 1440 / ty);
+    Label7->move(qMax(1620 / tx, Label5->geometry().right() + 2), 1440 / ty);
     Label7->adjustSize();
     // The shell gets each link exactly as the box shows it.
     connect(Label6, &LinkLabel::clicked, this, [this] { app_.ShellOpen(Label6->text(), this); });

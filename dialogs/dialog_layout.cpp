@@ -1,5 +1,7 @@
 #include "dialog_layout.h"
 
+#include "../core/ui_fonts.h"
+
 #include "../core/module1.h"
 
 #include <QLabel>
@@ -28,22 +30,12 @@ void Twips::place(QWidget* widget, int left, int top, int width, int height) con
     widget->setGeometry(rect(left, top, width, height));
 }
 
-static QFont gothic(const QStringList& families) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPointSizeF(9);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
 QFont dialogFont() {
-    return gothic({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                   QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic")});
+    return proportionalGothic(9);
 }
 
 QFont fixedPitchFont() {
-    return gothic({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                   QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
+    return fixedGothic(9);
 }
 
 QLabel* captionLabel(const Twips& tw, QWidget* parent, const QString& name, QRect twips,

@@ -1,5 +1,7 @@
 #include "link_label.h"
 
+#include "../core/ui_fonts.h"
+
 #include "../resources/resources.h"
 
 #include <QMouseEvent>
@@ -9,9 +11,7 @@ namespace kb {
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setText(text);
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic")});
-    font.setPointSizeF(9);
+    QFont font = proportionalGothic(9);
     font.setUnderline(true);
     setFont(font);
     setCursor(handCursor());
