@@ -68,6 +68,8 @@ frmTTP::frmTTP(Module1& app)
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setTextFormat(Qt::PlainText);
     place(Label3, 60, 660, 735, 195);
+    // A fixed text: a face wider than the designed one widens the label rather than cut it.
+    Label3->resize(qMax(Label3->width(), Label3->sizeHint().width()), Label3->height());
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
