@@ -19,6 +19,8 @@
 # process started here is ended on exit by its own process id, and every wait is bounded.
 #
 # Functions (all waits take an optional timeout in seconds, 10 unless said):
+#   kb_e2e_scratch                the scratch folder and private environment alone, no X server
+#                                 (kb_e2e_start calls it; call it first to work before X starts)
 #   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
 #   kb_store_set S K V [S K V...] write keys into the store through the program's own store code
 #   kb_store_get S K              print a stored value (exit 3 when missing)
@@ -26,6 +28,10 @@
 #   kb_start_bar [ARGS...]        start $KB_BIN in $KB_E2E_DIR/cwd; sets KB_BAR_PID
 #   kb_stop_bar                   end the bar started last
 #   kb_wait_window ROLE [T]       print the id of the program's mapped window with that role
+#   kb_wait_titled TITLE [T]      print the id of the program's mapped window with that title
+#   kb_wait_menu [T]              print the id of the program's open popup menu
+#   kb_wait_gone WID [T]          wait until the window is destroyed or unmapped
+#   kb_click_in WID X Y           left click at X, Y of the window's client area
 #   kb_window_role WID            print WM_WINDOW_ROLE
 #   kb_window_pos WID             print "X Y" of the window's top-left corner on the screen
 #   kb_window_size WID            print "W H"
@@ -36,7 +42,8 @@
 #   kb_wait_for T CMD...          run CMD until it succeeds, at most T seconds
 #   kb_wait_file PATH [T]         wait until PATH exists and is not empty
 #   kb_check NAME CMD...          run CMD; print "PASS: NAME" or "FAIL: NAME"
-#   kb_finish                     print the summary and exit 0 or 1
+#   kb_finish                     print the summary and exit 0 or 1 (with a screenshot of the
+#                                 failing screen in $KB_BUILD/e2e-<script>.png)
 # Window ids are printed in decimal, as xdotool gives them.
 
 set -uo pipefail
@@ -50,6 +57,8 @@ KB_E2E_PASSED=0
 KB_E2E_FAILED=0
 KB_E2E_PIDS=()
 KB_BAR_PID=
+KB_E2E_X=   # our own X server's display, once it runs
+KB_E2E_DIR= # made by kb_e2e_scratch, never taken from the caller: the clean-up removes it
 
 kb_log() { echo "[e2e] $*" >&2; }
 
@@ -86,15 +95,8 @@ kb_wait_for() { # kb_wait_for SECONDS CMD...
     done
 }
 
-kb_e2e_start() {
-    local size=${1:-1280x800}
-    local tool
-    for tool in Xvfb icewm xdotool xprop xwininfo import; do
-        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-    done
-    [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
-    [ -x "$KB_STORE_TOOL" ] || { echo "FAIL: no store helper at $KB_STORE_TOOL" >&2; exit 1; }
-
+kb_e2e_scratch() {
+    [ -n "${KB_E2E_DIR:-}" ] && return 0
     KB_E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kb-e2e.XXXXXX")
     trap kb_e2e_cleanup EXIT
     trap 'exit 130' INT TERM
@@ -104,8 +106,19 @@ kb_e2e_start() {
     export XDG_CONFIG_HOME=$KB_E2E_DIR/config
     export XDG_RUNTIME_DIR=$KB_E2E_DIR/runtime
     export ICEWM_PRIVCFG=$KB_E2E_DIR/icewm
-    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM
+    unset DISPLAY DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM
     export LC_ALL=C.UTF-8
+}
+
+kb_e2e_start() {
+    local size=${1:-1280x800}
+    local tool
+    for tool in Xvfb icewm xdotool xprop xwininfo import; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    done
+    [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
+    [ -x "$KB_STORE_TOOL" ] || { echo "FAIL: no store helper at $KB_STORE_TOOL" >&2; exit 1; }
+    kb_e2e_scratch
 
     # The server picks a free display itself and writes its number once it accepts clients.
     local fifo=$KB_E2E_DIR/displayfd
@@ -120,6 +133,7 @@ kb_e2e_start() {
         exit 1
     fi
     export DISPLAY=:$number
+    KB_E2E_X=$DISPLAY
     kb_log "X server on $DISPLAY, scratch folder $KB_E2E_DIR"
 
     # A plain theme-free icewm, no clock or mail checks to disturb screenshots.
@@ -167,21 +181,58 @@ kb_find_windows() {
     done
 }
 
-kb_wait_window() { # kb_wait_window ROLE [SECONDS]
-    local role=$1 limit=${2:-10}
+# Prints the program's top-level popups: mapped, override-redirect, no role, straight on the
+# root window (the tray icon, also override-redirect, sits inside the tray instead).
+kb_find_menus() {
+    local wid
+    for wid in $(xdotool search --onlyvisible --class '^kestrelbar$' 2>/dev/null); do
+        [ -z "$(kb_window_role "$wid")" ] || continue
+        xwininfo -id "$wid" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xwininfo -children -id "$wid" 2>/dev/null | grep -q '^ *Parent window id: .*(the root window)' &&
+            echo "$wid"
+    done
+}
+
+# Prints the ids of the program's windows whose title is exactly TITLE.
+kb_find_titled() {
+    local title=$1 wid
+    for wid in $(xdotool search --onlyvisible --class '^kestrelbar$' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$title" ] && echo "$wid"
+    done
+}
+
+kb_wait_first() { # kb_wait_first SECONDS WHAT CMD...: print the first line CMD gives, once it gives one
+    local limit=$1 what=$2
+    shift 2
     local end=$((SECONDS + limit)) found
     while :; do
-        found=$(kb_find_windows "$role" | head -n 1)
+        found=$("$@" | head -n 1)
         if [ -n "$found" ]; then
             echo "$found"
             return 0
         fi
         if [ "$SECONDS" -ge "$end" ]; then
-            kb_log "no mapped window with role $role after ${limit}s"
+            kb_log "no $what after ${limit}s"
             return 1
         fi
         sleep 0.05
     done
+}
+
+kb_wait_window() { kb_wait_first "${2:-10}" "mapped window with role $1" kb_find_windows "$1"; }
+kb_wait_titled() { kb_wait_first "${2:-10}" "mapped window titled '$1'" kb_find_titled "$1"; }
+kb_wait_menu() { kb_wait_first "${1:-10}" "open popup menu" kb_find_menus; }
+
+kb_window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+kb_wait_gone() { kb_wait_for "${2:-10}" kb_window_gone "$1"; }
+
+kb_click_in() { # kb_click_in WID X Y
+    local wx wy
+    read -r wx wy <<<"$(kb_window_pos "$1")"
+    [ -n "$wx" ] && [ -n "$wy" ] || return 1
+    # No --sync: it stalls for seconds when the pointer is already there, and the server
+    # handles the move before the click anyway.
+    xdotool mousemove $((wx + $2)) $((wy + $3)) click 1
 }
 
 kb_window_pos() {
@@ -225,9 +276,16 @@ kb_check() { # kb_check NAME CMD...
 
 kb_finish() {
     echo "$KB_E2E_PASSED passed, $KB_E2E_FAILED failed"
-    if [ "$KB_E2E_FAILED" -gt 0 ] && [ -n "${KB_E2E_DIR:-}" ] && [ -s "$KB_E2E_DIR/kestrelbar.log" ]; then
-        echo "--- kestrelbar.log"
-        cat "$KB_E2E_DIR/kestrelbar.log"
+    if [ "$KB_E2E_FAILED" -gt 0 ]; then
+        if [ -n "$KB_E2E_X" ] && [ -d "$KB_BUILD" ]; then
+            local shot
+            shot=$KB_BUILD/e2e-$(basename "$0" .sh).png
+            import -silent -window root "$shot" 2>/dev/null && echo "screen at the end: $shot"
+        fi
+        if [ -n "${KB_E2E_DIR:-}" ] && [ -s "$KB_E2E_DIR/kestrelbar.log" ]; then
+            echo "--- kestrelbar.log"
+            cat "$KB_E2E_DIR/kestrelbar.log"
+        fi
     fi
     [ "$KB_E2E_FAILED" -eq 0 ] && exit 0
     exit 1

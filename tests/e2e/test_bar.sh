@@ -43,7 +43,8 @@ kb_check "kept off the taskbar" bash -c "xprop -id $wid _NET_WM_STATE | grep -q 
 # Button i (0-based) covers x = 24 + 8i .. 32 + 8i, y = 4 .. 16 of the bar.
 button_x() { echo $((100 + 24 + 8 * $1 + 4)); }
 button_y=210
-sleep 0.3 # the first frame
+first_frame() { [ "$(kb_pixel "$(button_x 0)" $button_y)" = FF0000 ]; }
+kb_wait_for 5 first_frame
 kb_check "button 1 shows page 2's red" [ "$(kb_pixel "$(button_x 0)" $button_y)" = FF0000 ]
 kb_check "button 2 shows page 2's green" [ "$(kb_pixel "$(button_x 1)" $button_y)" = 00FF00 ]
 kb_check "the page button is red" [ "$(kb_pixel $((100 + 352)) $button_y)" = FF0000 ]
@@ -79,13 +80,15 @@ kb_check "a button without a path leaves the bar running" kill -0 "$KB_BAR_PID"
 xdotool mousemove 120 210 sleep 0.1 mousedown 1 sleep 0.1
 for step in 1 2 3 4 5; do xdotool mousemove $((120 + 10 * step)) $((210 + 6 * step)) sleep 0.05; done
 xdotool mouseup 1
-kb_wait_for 5 bash -c "[ \"\$(source '$KB_E2E_ROOT/tests/e2e/lib.sh'; kb_window_pos $wid)\" = '150 230' ]"
+at_150_230() { [ "$(kb_window_pos "$wid")" = "150 230" ]; }
+kb_wait_for 5 at_150_230
 kb_check "a left drag on the background moves the bar" [ "$(kb_window_pos "$wid")" = "150 230" ]
 xdotool mousemove 170 240 sleep 0.1 mousedown 3 mousemove 250 300 sleep 0.1 mouseup 3
 sleep 0.3
 kb_check "a right drag does not" [ "$(kb_window_pos "$wid")" = "150 230" ]
 
 # Another window on top of the bar; the menu's first item, Show, brings the bar to the front.
+not_top() { ! kb_is_top "$wid"; }
 xterm_pid=
 if command -v xterm >/dev/null; then
     # Over the right half of the bar, clear of its menu button.
@@ -94,32 +97,36 @@ if command -v xterm >/dev/null; then
     KB_E2E_PIDS+=("$xterm_pid")
     kb_wait_for 10 bash -c "xdotool search --pid $xterm_pid | grep -q ." &&
         kb_wait_for 5 bash -c "xprop -root _NET_CLIENT_LIST_STACKING | grep -q ','"
-    sleep 0.3
-    kb_check "another window covers the bar" bash -c "! ( source '$KB_E2E_ROOT/tests/e2e/lib.sh'; kb_is_top $wid )"
+    kb_check "another window covers the bar" kb_wait_for 5 not_top
 fi
 
+# The menu button opens the menu; Down selects its first item, Show, and Return runs it.
 show_from_menu() {
-    xdotool mousemove $((150 + 10)) $((230 + 10)) sleep 0.1 click 1 sleep 0.4 key Down sleep 0.1 key Return
-    sleep 0.5
+    local menu
+    xdotool mousemove $((150 + 10)) $((230 + 10)) sleep 0.1 click 1
+    menu=$(kb_wait_menu 5) || return 1
+    xdotool key Down key Return
+    kb_wait_gone "$menu" 5
 }
 state_has_above() { kb_wm_state "$wid" | grep -qx _NET_WM_STATE_ABOVE; }
+state_not_above() { ! state_has_above; }
 
-show_from_menu
-kb_check "Show raises the bar above the other window" kb_is_top "$wid"
-kb_check "without keeping it always on top (FormTopMost missing)" bash -c "! ( source '$KB_E2E_ROOT/tests/e2e/lib.sh'; kb_wm_state $wid | grep -qx _NET_WM_STATE_ABOVE )"
+kb_check "the menu opens and closes on Show" show_from_menu
+kb_check "Show raises the bar above the other window" kb_wait_for 5 kb_is_top "$wid"
+kb_check "without keeping it always on top (FormTopMost missing)" state_not_above
 kb_check "the bar keeps its window" [ "$(kb_wait_window Form1 2)" = "$wid" ]
 
 # Written by another process while the bar runs: seen at the next read.
 kb_store_set Settings FormTopMost 1
-show_from_menu
-kb_check "with FormTopMost 1 the bar stays always on top" state_has_above
+kb_check "the menu opens and closes on Show again" show_from_menu
+kb_check "with FormTopMost 1 the bar stays always on top" kb_wait_for 5 state_has_above
 kb_check "still the same window after SetTopMost" [ "$(kb_wait_window Form1 2)" = "$wid" ]
 kb_check "still at its place" [ "$(kb_window_pos "$wid")" = "150 230" ]
 
 kb_store_set Settings FormTopMost 0
-show_from_menu
-kb_check "with FormTopMost 0 it leaves the always-on-top layer" bash -c "! ( source '$KB_E2E_ROOT/tests/e2e/lib.sh'; kb_wm_state $wid | grep -qx _NET_WM_STATE_ABOVE )"
-kb_check "and stays in front" kb_is_top "$wid"
+kb_check "the menu opens and closes on Show a third time" show_from_menu
+kb_check "with FormTopMost 0 it leaves the always-on-top layer" kb_wait_for 5 state_not_above
+kb_check "and stays in front" kb_wait_for 5 kb_is_top "$wid"
 kb_check "and keeps its window" [ "$(kb_wait_window Form1 2)" = "$wid" ]
 
 kb_finish

@@ -2,40 +2,13 @@
 # Installs the built tree into a temporary prefix and checks what a user gets from it: the
 # files in their places, desktop entries that validate, a Debian package holding the same
 # files, and the installed program starting on a display of its own and mapping its window.
-set -uo pipefail
-
-: "${KB_BUILD:?KB_BUILD must name the build folder}"
-source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-failures=0
-pass() { echo "PASS: $*"; }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$0")/lib.sh"
+source_dir=$KB_E2E_ROOT
+pass() { kb_check "$1" true; }
+fail() { kb_check "$1" false; }
+# The installing and packaging need no X server; it starts for the installed program below.
+kb_e2e_scratch
+work=$KB_E2E_DIR
 
 prefix=$work/prefix
 if cmake --install "$KB_BUILD" --prefix "$prefix" >"$work/install.log" 2>&1; then
@@ -43,7 +16,7 @@ if cmake --install "$KB_BUILD" --prefix "$prefix" >"$work/install.log" 2>&1; the
 else
     fail "cmake --install into a temporary prefix"
     cat "$work/install.log"
-    exit 1
+    kb_finish
 fi
 
 expected=(bin/kestrelbar share/applications/kestrelbar.desktop
@@ -105,40 +78,20 @@ if [ -f "$KB_BUILD/CPackConfig.cmake" ] && command -v dpkg-deb >/dev/null; then
 fi
 
 # The installed program on a display of its own, with a window manager and a store of its own.
-mkdir -p "$work/config" "$work/runtime" && chmod 700 "$work/runtime"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-if ! wait_for 10 test -s "$work/display"; then
-    fail "Xvfb starts"
-    exit 1
-fi
-display=":$(head -n 1 "$work/display")"
-export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+KB_BIN=$prefix/bin/kestrelbar
 export XDG_DATA_DIRS="$prefix/share:/usr/share"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-if command -v icewm >/dev/null; then
-    icewm >"$work/icewm.log" 2>&1 &
-    pids+=($!)
-fi
-
-"$prefix/bin/kestrelbar" >"$work/kestrelbar.log" 2>&1 &
-bar_pid=$!
-pids+=("$bar_pid")
-has_window() { xdotool search --onlyvisible --class kestrelbar >/dev/null 2>&1; }
-if wait_for 20 has_window; then
-    pass "the installed program maps a window of class kestrelbar"
+kb_e2e_start
+kb_start_bar
+if kb_wait_window Form1 20 >/dev/null; then
+    pass "the installed program maps its bar, a window of class kestrelbar"
 else
-    fail "the installed program maps a window of class kestrelbar"
-    cat "$work/kestrelbar.log"
+    fail "the installed program maps its bar, a window of class kestrelbar"
 fi
 sleep 0.5 # long enough for a crash right after the first window to show
-if kill -0 "$bar_pid" 2>/dev/null; then
+if kill -0 "$KB_BAR_PID" 2>/dev/null; then
     pass "the installed program keeps running"
 else
     fail "the installed program keeps running"
-    cat "$work/kestrelbar.log"
 fi
-kill "$bar_pid" 2>/dev/null
 
-echo "test_install: $failures failed"
-[ "$failures" -eq 0 ]
+kb_finish

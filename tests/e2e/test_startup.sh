@@ -57,13 +57,12 @@ xdotool keyup ctrl+m
 kb_check "FormTopMost 1: the bar carries _NET_WM_STATE_ABOVE" kb_wait_for 3 has_above "$bar"
 kb_store_set Settings FormTopMost 0
 xdotool keydown ctrl+m
-sleep 0.3
-xdotool keyup ctrl+m
 kb_check "FormTopMost 0: the bar no longer carries it" kb_wait_for 3 not_above "$bar"
+xdotool keyup ctrl+m
 
 front_xterm
 xdotool keydown m
-sleep 0.4
+sleep 0.4 # held for several polls of the key state; nothing may happen meanwhile
 xdotool keyup m
 kb_check "M alone does not raise the bar" kb_is_top "$xterm"
 
@@ -74,6 +73,8 @@ if [ -n "$icon" ]; then
     read -r iw ih <<<"$(kb_window_size "$icon")"
     front_xterm
     xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+    # Longer than the double-click time, so that the next clicks make a double-click of
+    # their own; and the single click has had its chance to do something.
     sleep 0.6
     kb_check "a single click on the icon does nothing" kb_is_top "$xterm"
     xdotool click --repeat 2 --delay 80 1
@@ -84,9 +85,15 @@ fi
 # the question with its default, Yes.
 read -r bx by <<<"$(kb_window_pos "$bar")"
 xdotool mousemove $((bx + 10)) $((by + 10)) click 1
-sleep 0.5
+menu=$(kb_wait_menu 5)
+kb_check "the menu button opens the menu" [ -n "$menu" ]
 xdotool key x
-sleep 0.8
+question=$(kb_wait_titled Kestrel 5)
+kb_check "Exit asks first" [ -n "$question" ]
+if [ -n "$question" ]; then
+    xdotool windowactivate --sync "$question" >/dev/null 2>&1
+    kb_wait_for 5 bash -c "[ \"\$(xdotool getactivewindow)\" = $question ]"
+fi
 xdotool key Return
 kb_check "Exit ends the program" kb_wait_for 5 is_gone "$KB_BAR_PID"
 kb_check "Exit writes 窓X in twips" [ "$(kb_store_get Settings 窓X)" = "1500" ]
