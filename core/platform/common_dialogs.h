@@ -11,7 +11,8 @@ namespace kb {
 // The platform's common dialogs, each modal over `owner`.
 // - openFile: `filter` in the "description|pattern|description|pattern" form, the first entry
 //   selected. Gives the chosen file's full path, or nothing when cancelled.
-// - browseFolder: starts at the top of the file system; gives the chosen folder's path as the
+// - browseFolder: starts at the top of the user's namespace (the desktop on Windows, the
+//   home folder here); gives the chosen folder's path as the
 //   browser gives it (no trailing separator except at a root), or the empty text when
 //   cancelled or when the chosen item has no file-system path.
 // - chooseColour: opens with `initial` (0xBBGGRR) selected. Gives the chosen colour, or nothing

@@ -30,7 +30,8 @@ std::optional<QString> QtCommonDialogs::openFile(QWidget* owner, const QString& 
 }
 
 QString QtCommonDialogs::browseFolder(QWidget* owner, const QString& title) {
-    QString dir = QFileDialog::getExistingDirectory(owner, title, QDir::rootPath());
+    // The top of the user's own files, where a skin folder would be made.
+    QString dir = QFileDialog::getExistingDirectory(owner, title, QDir::homePath());
     return QDir::toNativeSeparators(dir);
 }
 
