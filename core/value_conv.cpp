@@ -154,7 +154,29 @@ std::optional<std::int32_t> roundTo32(double value) {
     return roundTo<std::int32_t>(value);
 }
 
+namespace {
+
+// A plain decimal integer, the form the program itself stores, read without the general
+// parser's allocations; anything else (or too long to be exact) goes the general way.
+std::optional<double> plainInteger(QStringView text) {
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    if (negative || (!text.isEmpty() && text.front() == u'+')) i = 1;
+    if (text.size() == i || text.size() - i > 15) return std::nullopt;
+    std::int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        v = v * 10 + (c - u'0');
+    }
+    const double d = static_cast<double>(v);
+    return negative ? -d : d;
+}
+
+} // namespace
+
 std::optional<double> strictNumber(QStringView text) {
+    if (auto plain = plainInteger(trimmed(text))) return plain;
     Parsed p = parse(trimmed(text), false);
     if (!p.number || !p.complete || !std::isfinite(p.value)) return std::nullopt;
     return p.value;
@@ -172,6 +194,9 @@ std::optional<std::int32_t> strictInt32(QStringView text) {
 
 std::optional<int> characterCode(QStringView text) {
     if (text.isEmpty()) return std::nullopt;
+    // The code page keeps ASCII as it is; the hotkey reads its letter this way 20 times a
+    // second, and opening a converter costs far more than the rest of the tick.
+    if (text.front().unicode() < 0x80) return text.front().unicode();
     qsizetype len = (text.front().isHighSurrogate() && text.size() > 1) ? 2 : 1;
     QByteArray bytes = toNarrow(text.first(len).toString());
     if (bytes.isEmpty()) return std::nullopt;

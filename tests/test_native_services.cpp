@@ -2,6 +2,7 @@
 // key-state bits, the icon event codes, close requests and where the help is looked for.
 #include "core/platform/desktop_close_requests.h"
 #include "core/platform/desktop_help.h"
+#include "core/platform/pressed_keys.h"
 #include "core/platform/qt_tray.h"
 #include "core/platform/virtual_keys.h"
 
@@ -60,6 +61,33 @@ private slots:
         QCOMPARE(t.answer(0x11, true), std::int16_t(-32768));
         QCOMPARE(t.answer(-5, true), std::int16_t(0));
         QCOMPARE(t.answer(256, true), std::int16_t(0));
+    }
+
+    // The table behind the raw key events: a key stays down while any keyboard holds it, a
+    // snapshot mends releases that were missed and supplies keys held before the events came.
+    void pressedKeys() {
+        kb::PressedKeys keys;
+        keys.press(58, 10);
+        keys.press(58, 11);
+        keys.press(58, 11); // a repeated press adds no second hold
+        keys.release(58, 10);
+        QVERIFY(keys.isDown(58));
+        keys.release(58, 11);
+        QVERIFY(!keys.isDown(58));
+
+        kb::PressedKeys::Keymap snapshot{};
+        snapshot[37 >> 3] |= 1 << (37 & 7); // held before the events started
+        keys.press(50, 10);                 // its release went unseen
+        keys.reconcile(snapshot);
+        QVERIFY(keys.isDown(37));
+        QVERIFY(!keys.isDown(50));
+        keys.release(37, 12); // released by whichever keyboard held it
+        QVERIFY(!keys.isDown(37));
+
+        keys.press(300, 10);
+        keys.press(-1, 10);
+        QVERIFY(!keys.isDown(300));
+        QVERIFY(!keys.isDown(-1));
     }
 
     void trayCodes_data() {

@@ -102,6 +102,12 @@ private slots:
         QTest::newRow("exponent") << "1E2" << true << 100.0;
         QTest::newRow("dangling exponent") << "1E" << false << 0.0;
         QTest::newRow("sign alone") << "-" << false << 0.0;
+        QTest::newRow("plus alone") << "+" << false << 0.0;
+        QTest::newRow("plus integer") << "+7" << true << 7.0;
+        QTest::newRow("negative integer") << "-300" << true << -300.0;
+        QTest::newRow("leading zeros") << "007" << true << 7.0;
+        QTest::newRow("sixteen digits") << "1234567890123456" << true << 1234567890123456.0;
+        QTest::newRow("full-width digit") << QString::fromUtf8("１") << false << 0.0;
         QTest::newRow("hex") << "&H10" << true << 16.0;
         QTest::newRow("hex empty") << "&H" << false << 0.0;
         QTest::newRow("overflow") << "1E400" << false << 0.0;
