@@ -166,13 +166,17 @@ void Form1::Picture2Click() {
     popupMenu(mapToGlobal(menuPoint()), false);
 }
 
-} // namespace kb
-
-namespace kb {
 void Form1::Picture1Click() {
     app_.ShowSettingsModal();
 }
 void Form1::PgchbtnClick() {
     app_.ShowPageSwitcher();
 }
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // The bar stays for the whole run: a close request from the window manager (Alt+F4) would
+    // otherwise destroy it with its skin and its page. The program ends through Exit.
+    event->ignore();
+}
+
 } // namespace kb

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,8 @@ private:
     bool closing_ = false;
 };
 
+// None of the program's dialogs has a cancel button bound to Escape, so Escape closes none of
+// them; Enter still presses a default button.
 class TrackedDialog : public QDialog {
 public:
     using QDialog::QDialog;
@@ -40,6 +43,13 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         QDialog::closeEvent(event);
         if (event->isAccepted()) closing_ = true;
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
     }
 
 private:

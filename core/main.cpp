@@ -11,10 +11,9 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    // Qt aborts with a long message when it finds no display; one clear line serves better.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "kestrelbar: no display to show the bar on (DISPLAY is not set)\n");
+    const char* why = nullptr;
+    if (!kb::displayAvailable(&why)) {
+        std::fprintf(stderr, "kestrelbar: %s\n", why);
         return 1;
     }
     QApplication application(argc, argv);

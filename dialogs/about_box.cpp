@@ -60,7 +60,8 @@ Form6::Form6(Module1& app)
 
     Label1 = label("Label1", QStringLiteral("Kestrelbar"), 840, 180, 3375, 255, Qt::AlignHCenter);
     Label1->setFont(proportionalGothic(14.25));
-    Label2 = label("Label2", QStringLiteral("Version 1.00"), 2820, 480, 1335, 195, Qt::AlignRight);
+    Label2 =
+        label("Label2", QLatin1String(kProgramVersionText), 2820, 480, 1335, 195, Qt::AlignRight);
     Label3 = label("Label3", QLatin1String(kCopyrightLine), 660, 960, 3495, 195, Qt::AlignHCenter);
     Label4 = label("Label4", QStringLiteral("Mail =>"), 540, 1200, 555, 180, Qt::AlignLeft);
     Label4->adjustSize();

@@ -93,15 +93,6 @@ void Form4::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void Form4::keyPressEvent(QKeyEvent* event) {
-    // Neither button is a cancel button: Escape does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    TrackedDialog::keyPressEvent(event);
-}
-
 void Form4::takeColour(std::uint32_t colour) {
     if (Form3* editor = app_.existingForm3()) editor->setPicture1BackColor(colour);
 }

@@ -54,7 +54,6 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void takeColour(std::uint32_t colour);

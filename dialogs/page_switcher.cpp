@@ -52,15 +52,6 @@ Form5::Form5(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
     Refresh();
 }
 
-void Form5::keyPressEvent(QKeyEvent* event) {
-    // Cancel is not an Escape button; Enter still presses OK.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    TrackedDialog::keyPressEvent(event);
-}
-
 void Form5::Refresh() {
     const QString t = QString::number(static_cast<std::int16_t>(FSB1->value()));
     Label1->setText(t + QStringLiteral(" Page"));

@@ -33,8 +33,6 @@ public:
     QPushButton* Command1 = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Module1& app_;
 };

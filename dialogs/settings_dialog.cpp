@@ -118,15 +118,6 @@ void Form3::buildEditor() {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 
-void Form3::keyPressEvent(QKeyEvent* event) {
-    // Escape is not a cancel key here: only Cancel and the close box leave without saving.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    TrackedDialog::keyPressEvent(event);
-}
-
 int Form3::upDown1Value() const {
     return UpDown1->value();
 }

@@ -88,8 +88,6 @@ public:
     QScrollBar* HScroll2 = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildEditor();
     void buildOptions();

@@ -4,6 +4,7 @@
 #include "../core/module1.h"
 #include "../core/platform/message_boxes.h"
 #include "../core/startup_window.h"
+#include "../core/timer_interval.h"
 #include "../core/value_conv.h"
 #include "../resources/resources.h"
 #include "dialog_layout.h"
@@ -234,13 +235,7 @@ void Form3::Command4_Click() {
         // The start-up window lives for the whole run; without it no watcher runs at all.
         Form2* startup = app_.existingForm2();
         if (!startup || !startup->Timer2) return;
-        const int interval = HScroll2->value();
-        if (interval == 0) {
-            startup->Timer2->stop();
-        } else {
-            startup->Timer2->setInterval(interval);
-            startup->Timer2->start();
-        }
+        SetTimerInterval(startup->Timer2, HScroll2->value());
     });
     guarded([this] {
         if (Check3->isChecked()) app_.SetTopMost(app_.form1(), 1);

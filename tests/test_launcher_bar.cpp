@@ -316,6 +316,22 @@ private slots:
         QVERIFY(!t->app().existingForm3());
     }
 
+    // A close request from the window manager must not destroy the bar, its pictures or its page.
+    void closeRequestKeepsTheBar() {
+        t->set("Settings", "DefPage", "3");
+        Form1* b = bar();
+        b->setBackgroundPicture(filled(400, 20, Qt::green));
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b));
+        t->app().CurPage = 7;
+        QVERIFY(!b->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(t->app().form1(), b);
+        QVERIFY(b->isVisible());
+        QVERIFY(!b->backgroundPicture().isNull());
+        QCOMPARE(t->app().CurPage, std::int16_t(7));
+    }
+
     void menuPopsUpBelowTheMenuButton_data() {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QPoint>("point");

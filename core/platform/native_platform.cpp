@@ -13,6 +13,8 @@
 
 #include <QCursor>
 
+#include <cstdlib>
+
 namespace kb {
 
 namespace {
@@ -23,6 +25,13 @@ public:
 };
 
 } // namespace
+
+bool displayAvailable(const char** why) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"))
+        return true;
+    *why = "no display to show the bar on (DISPLAY is not set)";
+    return false;
+}
 
 struct NativePlatform::Impl {
     X11WindowSystem windows;

@@ -30,6 +30,10 @@ struct Platform {
     CloseRequests* closeRequests = nullptr;
 };
 
+// Whether there is a display to show the windows on, checked before the toolkit starts (which
+// aborts with a long message without one); `why` gets a one-line reason when there is none.
+bool displayAvailable(const char** why);
+
 // Owns the services of the desktop the program runs on (X11 and Qt here).
 class NativePlatform {
 public:
