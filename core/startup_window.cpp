@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kWidthTwips = 4290;
 constexpr int kHeightTwips = 1545;
-constexpr int kLeftDoubleClick = 0x203;
-constexpr int kRightDown = 0x204;
 
 } // namespace
 
@@ -130,7 +128,8 @@ void Form2::TrayAdd() {
     record.hWnd = handle();
     record.uID = 1;
     record.uFlags = NotifyIconRecord::kMessage | NotifyIconRecord::kIcon | NotifyIconRecord::kTip;
-    record.uCallbackMessage = 0x200; // WM_MOUSEMOVE: events come to the mouse-move handler
+    record.uCallbackMessage =
+        trayevent::kMouseMove; // WM_MOUSEMOVE: events come to the mouse-move handler
     record.hIcon = app_.platform().tray->iconHandle(app_.form1()->windowIcon());
     record.tip = QStringLiteral("Brindle Kestrelbar");
     TrayData = record.encode();
@@ -160,10 +159,10 @@ void Form2::TrayRemove() {
 void Form2::Form_MouseMove(int, int, double x, double) {
     const int code = qRound(x) / app_.TwipsPerPixelX();
     switch (code) {
-    case kLeftDoubleClick:
+    case trayevent::kLeftDoubleClick:
         app_.BringToFront(app_.form1());
         break;
-    case kRightDown:
+    case trayevent::kRightDown:
         app_.form1()->popupMenu(app_.platform().cursor->position(), true);
         break;
     default:

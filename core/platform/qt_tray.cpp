@@ -8,14 +8,7 @@
 
 namespace kb {
 
-namespace {
-
-constexpr int kLeftDown = 0x201;
-constexpr int kLeftDoubleClick = 0x203;
-constexpr int kRightDown = 0x204;
-constexpr int kMiddleDown = 0x207;
-
-} // namespace
+using namespace trayevent;
 
 int trayEventCode(QSystemTrayIcon::ActivationReason reason, bool statusNotifierHost) {
     switch (reason) {

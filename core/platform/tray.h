@@ -7,6 +7,15 @@ class QIcon;
 
 namespace kb {
 
+// The mouse events the notification area reports on the icon, by their message numbers.
+namespace trayevent {
+constexpr int kMouseMove = 0x200;
+constexpr int kLeftDown = 0x201;
+constexpr int kLeftDoubleClick = 0x203;
+constexpr int kRightDown = 0x204;
+constexpr int kMiddleDown = 0x207;
+} // namespace trayevent
+
 // The notification-area icon, driven by the shell's 88-byte icon record (narrow layout:
 // cbSize, hWnd, uID, uFlags, uCallbackMessage, hIcon, then a 64-byte tip in code page 932).
 // `message` is kAdd or kDelete. The owner named by hWnd receives the icon's mouse events as the
