@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "dialogs/page_switcher.h"
 #include "dialogs/settings_dialog.h"
+#include "full_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,19 +40,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QTemporaryDir dir;
+    writeFullStore(dir.filePath(QStringLiteral("Kestrelbar.conf")));
     SettingsStore store(dir.filePath(QStringLiteral("Kestrelbar.conf")));
-    for (int page = 1; page <= 20; ++page)
-        for (int n = 1; n <= 40; ++n) {
-            const QString section = Module1::PageSection(page);
-            const QString num = QString::number(n);
-            store.write(section, QStringLiteral("AppName") + num,
-                        QStringLiteral("アプリケーション %1-%2").arg(page).arg(n));
-            store.write(section, QStringLiteral("AppPath") + num,
-                        QStringLiteral("/usr/bin/program-%1-%2").arg(page).arg(n));
-            store.write(section, QStringLiteral("Comment") + num,
-                        QStringLiteral("一行目\r\n二行目 %1").arg(n));
-            store.write(section, QStringLiteral("BtnColor") + num, QString::number(n * 4000));
-        }
     FakePlatform fake;
     const Platform services = fake.services();
     Module1 app(services, store);

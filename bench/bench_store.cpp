@@ -4,6 +4,7 @@
 #include "core/module1.h"
 #include "core/platform/fake_platform.h"
 #include "core/settings_store.h"
+#include "full_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,21 +40,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir dir;
+    writeFullStore(dir.filePath(QStringLiteral("Kestrelbar.conf")));
     kb::SettingsStore store(dir.filePath(QStringLiteral("Kestrelbar.conf")));
-    for (int page = 1; page <= 20; ++page) {
-        const QString section = kb::Module1::PageSection(page);
-        for (int n = 1; n <= 40; ++n) {
-            const QString num = QString::number(n);
-            store.write(section, QStringLiteral("AppName") + num,
-                        QStringLiteral("Item %1-%2").arg(page).arg(n));
-            store.write(section, QStringLiteral("AppPath") + num,
-                        QStringLiteral("/usr/bin/program-%1-%2").arg(page).arg(n));
-            store.write(section, QStringLiteral("Comment") + num,
-                        QStringLiteral("line one\r\nline two"));
-            store.write(section, QStringLiteral("BtnColor") + num,
-                        QString::number(page * 1000 + n));
-        }
-    }
     store.write(QStringLiteral("Settings"), QStringLiteral("UseCtrlKey"), QStringLiteral("1"));
 
     kb::FakePlatform fake;
