@@ -1,10 +1,9 @@
-#include "launcher_bar.h"
-
-#include "../core/module1.h"
+#include "app/module1.h"
+#include "bar/launcher_bar.h"
 
 namespace kb {
 
-void Form1::MainbtnMouseMove(int index) {
+void Form1::Mainbtn_MouseMove(int index) {
     const QString section = app_.CurPageSection();
     const QString number = QString::number(index + 1);
     const QString name = app_.ReadSetting(section, QStringLiteral("AppName") + number);
@@ -19,7 +18,7 @@ void Form1::MainbtnMouseMove(int index) {
     TipShown = 1;
 }
 
-void Form1::BackgroundMouseMove() {
+void Form1::Background_MouseMove() {
     app_.ShowTip({}, {}, {});
     TipShown = 0;
 }

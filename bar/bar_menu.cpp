@@ -1,10 +1,8 @@
-#include "launcher_bar.h"
-
-#include "../core/module1.h"
-#include "../core/platform/help.h"
-#include "../core/platform/message_boxes.h"
-#include "../core/startup_window.h"
-#include "../core/value_conv.h"
+#include "app/module1.h"
+#include "bar/launcher_bar.h"
+#include "base/value_conv.h"
+#include "platform/help.h"
+#include "platform/message_boxes.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -97,7 +95,7 @@ void Form1::Mn_exit_Click() {
                       singleText(static_cast<float>(edge.y() * app_.TwipsPerPixelY())));
     app_.WriteSetting(settings, QStringLiteral("DefPage"), integerText(app_.CurPage));
     // No window's closing steps run; only the icon goes first, so that none is left behind.
-    if (Form2* startup = app_.existingForm2()) startup->removeIcon();
+    app_.RemoveTrayIcon();
     app_.EndProgram();
 }
 

@@ -1,4 +1,4 @@
-#include "elided_label.h"
+#include "bar/elided_label.h"
 
 #include <QEvent>
 

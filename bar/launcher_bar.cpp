@@ -1,13 +1,13 @@
-#include "launcher_bar.h"
+#include "bar/launcher_bar.h"
 
-#include "../core/colour_button.h"
-#include "../core/colours.h"
-#include "../core/module1.h"
-#include "../core/picture_box.h"
-#include "../core/platform/window_system.h"
-#include "../core/value_conv.h"
-#include "../resources/resources.h"
-#include "tip_window.h"
+#include "app/module1.h"
+#include "bar/tip_window.h"
+#include "base/colours.h"
+#include "base/value_conv.h"
+#include "platform/window_system.h"
+#include "resources/resources.h"
+#include "ui/colour_button.h"
+#include "ui/picture_box.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -46,7 +46,7 @@ Form1::Form1(Module1& app)
         b->setGeometry(24 + 8 * i, kTop, kButtonWidth, kButtonHeight);
         b->setMouseTracking(true);
         b->installEventFilter(this);
-        connect(b, &QAbstractButton::clicked, this, [this, i] { MainbtnClick(i); });
+        connect(b, &QAbstractButton::clicked, this, [this, i] { Mainbtn_Click(i); });
         Mainbtn[i] = b;
     }
     // Each button shares its right column with the next one's left column; the one on the
@@ -59,7 +59,7 @@ Form1::Form1(Module1& app)
     Pgchbtn->setGeometry(348, kTop, kButtonWidth, kButtonHeight);
     Pgchbtn->setBackColor(0x000000FF);
     Pgchbtn->setToolTip(QStringLiteral("ページの切り替え"));
-    connect(Pgchbtn, &QAbstractButton::clicked, this, [this] { PgchbtnClick(); });
+    connect(Pgchbtn, &QAbstractButton::clicked, this, [this] { Pgchbtn_Click(); });
 
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -73,14 +73,14 @@ Form1::Form1(Module1& app)
     connect(Picture1, &PictureBox::mouseUp, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton) Picture1->setPicture(Image1);
     });
-    connect(Picture1, &PictureBox::clicked, this, [this] { Picture1Click(); });
+    connect(Picture1, &PictureBox::clicked, this, [this] { Picture1_Click(); });
     connect(Picture2, &PictureBox::mouseDown, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton) Picture2->setPicture(Image4);
     });
     connect(Picture2, &PictureBox::mouseUp, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton) Picture2->setPicture(Image3);
     });
-    connect(Picture2, &PictureBox::clicked, this, [this] { Picture2Click(); });
+    connect(Picture2, &PictureBox::clicked, this, [this] { Picture2_Click(); });
 
     buildMenu();
     app.platform().windows->setIdentity(this, QStringLiteral("Form1"), true);
@@ -134,7 +134,7 @@ void Form1::mousePressEvent(QMouseEvent* event) {
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    if (!childAt(event->position().toPoint())) BackgroundMouseMove();
+    if (!childAt(event->position().toPoint())) Background_MouseMove();
     event->accept();
 }
 
@@ -142,7 +142,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         for (int i = 0; i < kButtons; ++i) {
             if (watched == Mainbtn[i]) {
-                MainbtnMouseMove(i);
+                Mainbtn_MouseMove(i);
                 break;
             }
         }
@@ -150,7 +150,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return TrackedWidget::eventFilter(watched, event);
 }
 
-void Form1::MainbtnClick(int index) {
+void Form1::Mainbtn_Click(int index) {
     QString path = app_.ReadSetting(app_.CurPageSection(),
                                     QStringLiteral("AppPath") + QString::number(index + 1));
     if (path.isEmpty()) return;
@@ -162,14 +162,14 @@ QPoint Form1::menuPoint() const {
     return {Picture2->x(), Picture2->y() + Picture2->height()};
 }
 
-void Form1::Picture2Click() {
+void Form1::Picture2_Click() {
     popupMenu(mapToGlobal(menuPoint()), false);
 }
 
-void Form1::Picture1Click() {
+void Form1::Picture1_Click() {
     app_.ShowSettingsModal();
 }
-void Form1::PgchbtnClick() {
+void Form1::Pgchbtn_Click() {
     app_.ShowPageSwitcher();
 }
 

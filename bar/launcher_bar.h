@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/lazy_window.h"
+#include "ui/tracked_window.h"
 
 #include <QPixmap>
 #include <array>
@@ -45,8 +45,8 @@ public:
     std::int16_t TipShown = 0;
 
     // Hover logic of the tip window.
-    void MainbtnMouseMove(int index);
-    void BackgroundMouseMove();
+    void Mainbtn_MouseMove(int index);
+    void Background_MouseMove();
 
     // Where the menu button pops the menu up, in the bar's pixels.
     QPoint menuPoint() const;
@@ -71,10 +71,10 @@ protected:
 
 private:
     void buildMenu();
-    void MainbtnClick(int index);
-    void Picture1Click();
-    void Picture2Click();
-    void PgchbtnClick();
+    void Mainbtn_Click(int index);
+    void Picture1_Click();
+    void Picture2_Click();
+    void Pgchbtn_Click();
 
     Module1& app_;
     QPixmap background_;

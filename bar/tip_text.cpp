@@ -1,4 +1,4 @@
-#include "tip_text.h"
+#include "bar/tip_text.h"
 
 namespace kb {
 

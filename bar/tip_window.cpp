@@ -1,16 +1,15 @@
-#include "tip_window.h"
+#include "bar/tip_window.h"
 
-#include "../core/ui_fonts.h"
-
-#include "../core/colours.h"
-#include "../core/module1.h"
-#include "../core/platform/cursor.h"
-#include "../core/platform/file_facts.h"
-#include "../core/platform/window_system.h"
-#include "../dialogs/settings_dialog.h"
-#include "elided_label.h"
-#include "launcher_bar.h"
-#include "tip_text.h"
+#include "app/module1.h"
+#include "bar/elided_label.h"
+#include "bar/launcher_bar.h"
+#include "bar/tip_text.h"
+#include "base/colours.h"
+#include "dialogs/settings_dialog.h"
+#include "platform/cursor.h"
+#include "platform/file_facts.h"
+#include "platform/window_system.h"
+#include "ui/ui_fonts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,9 +89,9 @@ frmTTP::frmTTP(Module1& app)
     Command1 = new QPushButton(QStringLiteral("閉じる(&C)"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     place(Command1, 3180, 1860, 1035, 315);
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     app.platform().windows->setIdentity(this, QStringLiteral("frmTTP"), true);
 }
@@ -132,12 +131,12 @@ void frmTTP::keyPressEvent(QKeyEvent* event) {
     TrackedWidget::keyPressEvent(event);
 }
 
-void frmTTP::Command3Click() {
+void frmTTP::Command3_Click() {
     app_.ShellOpen(Label2->fullText(), this);
     close();
 }
 
-void frmTTP::Command2Click() {
+void frmTTP::Command2_Click() {
     QPointer<frmTTP> self(this);
     Form3* settings = app_.form3();
     // A different number is a change of the selector: with edits pending the dialog asks
@@ -151,22 +150,8 @@ void frmTTP::Command2Click() {
     if (self) close();
 }
 
-void frmTTP::Command1Click() {
+void frmTTP::Command1_Click() {
     close();
-}
-
-void Module1::ShowTip(const QString& name, const QString& path, const QString& comment) {
-    if (name.isEmpty()) {
-        if (frmTTP* open = existingTip()) open->close();
-        return;
-    }
-    const QPoint pointer = platform_.cursor->position();
-    frmTTP* tipWindow = tip();
-    tipWindow->fill(name, path, tipText(platform_.files->lastModified(path), comment),
-                    platform_.files->extractIcon(path));
-    // Just below and left of the pointer, wherever that puts it.
-    tipWindow->move(pointer.x() - 3, pointer.y() + 1);
-    platform_.windows->showNoActivate(tipWindow);
 }
 
 } // namespace kb

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/lazy_window.h"
+#include "ui/tracked_window.h"
 
 #include <QImage>
 
@@ -33,9 +33,9 @@ public:
     // Fills the window for one item; `icon` may be null (no icon of its own).
     void fill(const QString& name, const QString& path, const QString& text, const QImage& icon);
 
-    void Command3Click();
-    void Command2Click();
-    void Command1Click();
+    void Command3_Click();
+    void Command2_Click();
+    void Command1_Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

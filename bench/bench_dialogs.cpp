@@ -1,13 +1,13 @@
 // Figures for the dialogs on a full store (20 pages of 40 configured buttons):
 // - the page switcher's refresh with the preview on, per page change (target < 2 ms);
 // - opening the settings dialog, from its creation steps to shown (target < 50 ms).
+#include "app/module1.h"
 #include "bar/launcher_bar.h"
-#include "core/module1.h"
-#include "core/platform/fake_platform.h"
-#include "core/settings_store.h"
+#include "base/settings_store.h"
 #include "dialogs/page_switcher.h"
 #include "dialogs/settings_dialog.h"
 #include "full_store.h"
+#include "tests/support/fake_platform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The cost of one hotkey tick with nothing held: four settings reads from a real store file and
 // the key-state queries (fake here, so the figure is the program's own share).
+#include "app/module1.h"
 #include "bar/launcher_bar.h"
-#include "core/module1.h"
-#include "core/platform/fake_platform.h"
-#include "core/settings_store.h"
+#include "base/settings_store.h"
 #include "hotkey/hotkey_watcher.h"
+#include "tests/support/fake_platform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // How long applying a skin and reading its information file take: the built-in skin, a skin
 // folder, and the information file at its worst (several megabytes, the key not there).
-#include "../tests/test_support.h"
 #include "bar/launcher_bar.h"
 #include "skin/skins.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // Figures for the store at its full size (20 pages x 40 buttons x 4 keys): a read as the hotkey
 // watcher and the hover code do them, a Retag of the bar, and one write with its sync to disk.
+#include "app/module1.h"
 #include "bar/launcher_bar.h"
-#include "core/module1.h"
-#include "core/platform/fake_platform.h"
-#include "core/settings_store.h"
+#include "base/settings_store.h"
 #include "full_store.h"
+#include "tests/support/fake_platform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

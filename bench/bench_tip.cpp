@@ -4,12 +4,12 @@
 // - a further movement on the same button, which only reads the name (target < 0.1 ms);
 // - icon extraction from a 64 MiB program whose resources lie at its end, and from a 64 MiB
 //   document (targets < 5 ms and < 0.5 ms: the reading stays bounded whatever the file's size).
+#include "app/module1.h"
 #include "bar/launcher_bar.h"
-#include "core/colour_button.h"
-#include "core/module1.h"
-#include "core/platform/fake_platform.h"
-#include "core/platform/qt_file_facts.h"
-#include "core/settings_store.h"
+#include "base/settings_store.h"
+#include "platform/qt/qt_file_facts.h"
+#include "tests/support/fake_platform.h"
+#include "ui/colour_button.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 // The store at its full size for the benchmarks: 20 pages x 40 buttons x 4 keys, written in one
 // go (one sync instead of 3,200) into the file a SettingsStore then reads.
-#include "core/module1.h"
+#include "app/module1.h"
 
 #include <QSettings>
 #include <QString>

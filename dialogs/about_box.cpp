@@ -1,12 +1,11 @@
-#include "about_box.h"
+#include "dialogs/about_box.h"
 
-#include "../core/ui_fonts.h"
-
-#include "../core/module1.h"
-#include "../core/platform/window_system.h"
-#include "../core/program_texts.h"
-#include "../resources/resources.h"
-#include "link_label.h"
+#include "app/module1.h"
+#include "base/program_texts.h"
+#include "platform/window_system.h"
+#include "resources/resources.h"
+#include "ui/link_label.h"
+#include "ui/ui_fonts.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -94,20 +93,16 @@ Form6::Form6(Module1& app)
     FadeLevel = 0;
     Timer1 = new QTimer(this);
     Timer1->setInterval(3);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
 }
 
-void Form6::Timer1Timer() {
+void Form6::Timer1_Timer() {
     const int level = qBound(0, FadeLevel, 255);
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
         setTextColour(l, QColor(level, level, level));
     FadeLevel += 5;
     if (FadeLevel > 255) Timer1->stop();
-}
-
-void Module1::ShowAboutModal() {
-    form6()->exec();
 }
 
 } // namespace kb

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/lazy_window.h"
+#include "ui/tracked_window.h"
 
 class QLabel;
 class QPushButton;
@@ -33,7 +33,7 @@ public:
     QTimer* Timer1 = nullptr;
 
     // One step of the fade.
-    void Timer1Timer();
+    void Timer1_Timer();
 
 private:
     Module1& app_;

@@ -1,11 +1,11 @@
-#include "colour_picker.h"
+#include "dialogs/colour_picker.h"
 
-#include "../core/colours.h"
-#include "../core/module1.h"
-#include "../core/platform/common_dialogs.h"
-#include "../core/platform/window_system.h"
-#include "dialog_layout.h"
-#include "settings_dialog.h"
+#include "app/module1.h"
+#include "base/colours.h"
+#include "dialogs/settings_dialog.h"
+#include "platform/common_dialogs.h"
+#include "platform/window_system.h"
+#include "ui/dialog_layout.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -56,7 +56,7 @@ Form4::Form4(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("色選択"));
     setFont(dialogFont());
-    const Twips tw(app);
+    const Twips tw(app.TwipsPerPixelX(), app.TwipsPerPixelY());
     setFixedSize(tw.size(7530, 4590));
     setMouseTracking(true);
 

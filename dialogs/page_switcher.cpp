@@ -1,9 +1,9 @@
-#include "page_switcher.h"
+#include "dialogs/page_switcher.h"
 
-#include "../bar/launcher_bar.h"
-#include "../core/module1.h"
-#include "../core/platform/window_system.h"
-#include "dialog_layout.h"
+#include "app/module1.h"
+#include "bar/launcher_bar.h"
+#include "platform/window_system.h"
+#include "ui/dialog_layout.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@ Form5::Form5(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("ページ切り替え"));
     setFont(dialogFont());
-    const Twips tw(app);
+    const Twips tw(app.TwipsPerPixelX(), app.TwipsPerPixelY());
     setFixedSize(tw.size(4800, 3675));
 
     FSB1 = tw.add<QScrollBar>(this, QStringLiteral("FSB1"), {60, 60, 4035, 255}, Qt::Horizontal);
@@ -70,18 +70,6 @@ void Form5::Command2_Click() {
     app_.CurPage = static_cast<std::int16_t>(FSB1->value());
     app_.form1()->Retag();
     accept();
-}
-
-} // namespace kb
-
-namespace kb {
-
-void Module1::ShowPageSwitcher() {
-    // The scroll bar holds pages 1 to 20 only: a hand-edited page outside them opens at the
-    // nearest end, and only OK makes that the current page.
-    Form5* switcher = form5();
-    switcher->FSB1->setValue(CurPage);
-    switcher->exec();
 }
 
 } // namespace kb

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/lazy_window.h"
+#include "ui/tracked_window.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,16 +1,16 @@
-#include "settings_dialog.h"
+#include "dialogs/settings_dialog.h"
 
-#include "../core/colours.h"
-#include "../core/module1.h"
-#include "../core/picture_box.h"
-#include "../core/platform/common_dialogs.h"
-#include "../core/platform/message_boxes.h"
-#include "../core/platform/window_system.h"
-#include "../core/value_conv.h"
-#include "../resources/resources.h"
-#include "colour_picker.h"
-#include "dialog_layout.h"
-#include "up_down.h"
+#include "app/module1.h"
+#include "base/colours.h"
+#include "base/value_conv.h"
+#include "dialogs/colour_picker.h"
+#include "platform/common_dialogs.h"
+#include "platform/message_boxes.h"
+#include "platform/window_system.h"
+#include "resources/resources.h"
+#include "ui/dialog_layout.h"
+#include "ui/picture_box.h"
+#include "ui/up_down.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -37,7 +37,7 @@ Form3::Form3(Module1& app)
     setWindowTitle(QStringLiteral("Kestrelbar の設定"));
     setWindowIcon(programIcon());
     setFont(dialogFont());
-    setFixedSize(Twips(app).size(7155, 5535));
+    setFixedSize(Twips(app.TwipsPerPixelX(), app.TwipsPerPixelY()).size(7155, 5535));
     heldFolder_ = QDir::toNativeSeparators(QDir::currentPath());
 
     buildEditor();
@@ -55,7 +55,7 @@ Form3::Form3(Module1& app)
 }
 
 void Form3::buildEditor() {
-    const Twips tw(app_);
+    const Twips tw(app_.TwipsPerPixelX(), app_.TwipsPerPixelY());
 
     Frame2 = tw.add<QGroupBox>(this, QStringLiteral("Frame2"), {60, 60, 3855, 675},
                                QStringLiteral("ページ"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../core/lazy_window.h"
-#include "../skin/skins.h"
+#include "skin/skins.h"
+#include "ui/tracked_window.h"
 
 #include <cstdint>
 

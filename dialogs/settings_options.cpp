@@ -1,13 +1,10 @@
-#include "settings_dialog.h"
-
-#include "../bar/launcher_bar.h"
-#include "../core/module1.h"
-#include "../core/platform/message_boxes.h"
-#include "../core/startup_window.h"
-#include "../core/timer_interval.h"
-#include "../core/value_conv.h"
-#include "../resources/resources.h"
-#include "dialog_layout.h"
+#include "app/module1.h"
+#include "bar/launcher_bar.h"
+#include "base/value_conv.h"
+#include "dialogs/settings_dialog.h"
+#include "platform/message_boxes.h"
+#include "resources/resources.h"
+#include "ui/dialog_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +43,7 @@ QString heldForm(QString path) {
 } // namespace
 
 void Form3::buildOptions() {
-    const Twips tw(app_);
+    const Twips tw(app_.TwipsPerPixelX(), app_.TwipsPerPixelY());
 
     Frame3 = tw.add<QGroupBox>(this, QStringLiteral("Frame3"), {3960, 60, 3075, 5055},
                                QStringLiteral("各種設定"));
@@ -231,12 +228,7 @@ void Form3::Command4_Click() {
         app_.WriteSetting(kSettings, QStringLiteral("FormTopMost"),
                           integerText(Check3->isChecked() ? 1 : 0));
     });
-    guarded([this] {
-        // The start-up window lives for the whole run; without it no watcher runs at all.
-        Form2* startup = app_.existingForm2();
-        if (!startup || !startup->Timer2) return;
-        SetTimerInterval(startup->Timer2, HScroll2->value());
-    });
+    guarded([this] { app_.SetHotkeyInterval(HScroll2->value()); });
     guarded([this] {
         if (Check3->isChecked()) app_.SetTopMost(app_.form1(), 1);
     });

@@ -1,10 +1,10 @@
-#include "hotkey_watcher.h"
+#include "hotkey/hotkey_watcher.h"
 
-#include "../bar/launcher_bar.h"
-#include "../core/module1.h"
-#include "../core/platform/key_state.h"
-#include "../core/timer_interval.h"
-#include "../core/value_conv.h"
+#include "app/module1.h"
+#include "bar/launcher_bar.h"
+#include "base/timer_interval.h"
+#include "base/value_conv.h"
+#include "platform/key_state.h"
 
 namespace kb {
 

@@ -1,4 +1,4 @@
-#include "skin_picture.h"
+#include "skin/skin_picture.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "skins.h"
+#include "skin/skins.h"
 
-#include "../bar/launcher_bar.h"
-#include "../core/module1.h"
-#include "../core/picture_box.h"
-#include "../core/platform/file_facts.h"
-#include "../core/platform/message_boxes.h"
-#include "../core/platform/path_separator.h"
-#include "../resources/resources.h"
-#include "skin_picture.h"
+#include "app/module1.h"
+#include "bar/launcher_bar.h"
+#include "platform/file_facts.h"
+#include "platform/message_boxes.h"
+#include "platform/path_separator.h"
+#include "resources/resources.h"
+#include "skin/skin_picture.h"
+#include "ui/picture_box.h"
 
 #include <array>
 #include <functional>

@@ -1,9 +1,8 @@
 // The about box: its fade-in, its links and how it opens and closes.
-#include "test_support.h"
-
-#include "core/program_texts.h"
+#include "base/program_texts.h"
 #include "dialogs/about_box.h"
-#include "dialogs/link_label.h"
+#include "tests/support/test_support.h"
+#include "ui/link_label.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -42,7 +41,7 @@ void TestAboutBox::fadeRisesFromBlackToWhiteIn52Ticks() {
         QCOMPARE(textColour(l), QColor(Qt::white)); // the layout colour until the first tick
     for (int tick = 0; tick < 52; ++tick) {
         QVERIFY2(box->Timer1->isActive(), qPrintable(QString::number(tick)));
-        box->Timer1Timer();
+        box->Timer1_Timer();
         const int level = 5 * tick;
         for (QLabel* l : plainLabels(box))
             QCOMPARE(textColour(l), QColor(level, level, level));
@@ -59,7 +58,7 @@ void TestAboutBox::fadeRisesFromBlackToWhiteIn52Ticks() {
     Form6* again = t.app().form6();
     QVERIFY(again->Timer1->isActive());
     QCOMPARE(again->FadeLevel, 0);
-    again->Timer1Timer();
+    again->Timer1_Timer();
     QCOMPARE(textColour(again->Label1), QColor(0, 0, 0));
 }
 

@@ -1,7 +1,6 @@
-#include "test_support.h"
-
+#include "app/startup_window.h"
 #include "bar/launcher_bar.h"
-#include "core/startup_window.h"
+#include "tests/support/test_support.h"
 
 #include <QMenu>
 

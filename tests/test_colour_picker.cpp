@@ -1,12 +1,11 @@
 // The colour picker: its palette, the hover borders, and how a colour reaches the editor.
-#include "test_support.h"
-
 #include "bar/launcher_bar.h"
-#include "core/colours.h"
-#include "core/picture_box.h"
+#include "base/colours.h"
 #include "dialogs/colour_picker.h"
 #include "dialogs/settings_dialog.h"
-#include "modal_helpers.h"
+#include "tests/support/modal_helpers.h"
+#include "tests/support/test_support.h"
+#include "ui/picture_box.h"
 
 #include <QPushButton>
 

@@ -1,5 +1,5 @@
-#include "core/platform/desktop_entry.h"
-#include "core/platform/linux_shell.h"
+#include "formats/desktop_entry.h"
+#include "platform/linux/linux_shell.h"
 
 #include <QDir>
 #include <QFile>

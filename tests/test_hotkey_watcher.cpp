@@ -1,7 +1,6 @@
-#include "test_support.h"
-
 #include "bar/launcher_bar.h"
 #include "hotkey/hotkey_watcher.h"
+#include "tests/support/test_support.h"
 
 #include <QTimer>
 

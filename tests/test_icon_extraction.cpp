@@ -1,9 +1,9 @@
 // Icons taken from the files that items name: icon files, Windows programs, desktop entries,
 // and nothing (at once) from anything else.
-#include "core/platform/byte_source.h"
-#include "core/platform/icon_readers.h"
-#include "core/platform/little_endian.h"
-#include "core/platform/qt_file_facts.h"
+#include "formats/byte_source.h"
+#include "formats/icon_readers.h"
+#include "formats/little_endian.h"
+#include "platform/qt/qt_file_facts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The skin information file reader: the rules the files were written for, both encodings,
 // the 254-byte cut, and files that must neither stall nor block the reader.
-#include "skin/ini_reader.h"
-#include "test_support.h"
+#include "formats/ini_reader.h"
+#include "tests/support/test_support.h"
 
 #include <QFile>
 #include <QProcess>

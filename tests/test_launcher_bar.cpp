@@ -2,10 +2,10 @@
 // picture buttons and where the menu pops up.
 #include "bar/launcher_bar.h"
 #include "bar/tip_window.h"
-#include "core/colour_button.h"
-#include "core/colours.h"
-#include "core/picture_box.h"
-#include "test_support.h"
+#include "base/colours.h"
+#include "tests/support/test_support.h"
+#include "ui/colour_button.h"
+#include "ui/picture_box.h"
 
 #include <QApplication>
 #include <QDir>

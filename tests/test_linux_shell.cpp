@@ -1,6 +1,6 @@
 // "open" on Linux against real processes: programs start directly, without a shell between,
 // in the directory handed over; everything else goes to the opener, never as an option.
-#include "core/platform/linux_shell.h"
+#include "platform/linux/linux_shell.h"
 
 #include <QDir>
 #include <QFile>

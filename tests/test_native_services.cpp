@@ -1,10 +1,10 @@
 // The parts of the desktop services that can be checked without a desktop: the key tables, the
 // key-state bits, the icon event codes, close requests and where the help is looked for.
-#include "core/platform/desktop_close_requests.h"
-#include "core/platform/desktop_help.h"
-#include "core/platform/pressed_keys.h"
-#include "core/platform/qt_tray.h"
-#include "core/platform/virtual_keys.h"
+#include "platform/linux/desktop_close_requests.h"
+#include "platform/linux/desktop_help.h"
+#include "platform/qt/qt_tray.h"
+#include "platform/x11/pressed_keys.h"
+#include "platform/x11/virtual_keys.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,9 @@
 // The page switcher: opening at the current page, the preview, OK and Cancel.
-#include "test_support.h"
-
 #include "bar/launcher_bar.h"
-#include "core/colour_button.h"
 #include "dialogs/page_switcher.h"
-#include "modal_helpers.h"
+#include "tests/support/modal_helpers.h"
+#include "tests/support/test_support.h"
+#include "ui/colour_button.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // give them, the icon's three images, the pointer's hot spot. (That the committed files are
 // what the generator draws is checked by the resources_match_generator test.)
 #include "resources/resources.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QBitmap>
 #include <QBuffer>

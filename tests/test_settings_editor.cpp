@@ -1,13 +1,12 @@
 // The settings dialog's button editor: loading and saving a button, the Changed flag, the save
 // question on a button change, the page change and the ways the dialog is opened.
-#include "test_support.h"
-
 #include "bar/launcher_bar.h"
-#include "core/colours.h"
+#include "base/colours.h"
 #include "dialogs/page_switcher.h"
 #include "dialogs/settings_dialog.h"
-#include "dialogs/up_down.h"
-#include "modal_helpers.h"
+#include "tests/support/modal_helpers.h"
+#include "tests/support/test_support.h"
+#include "ui/up_down.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

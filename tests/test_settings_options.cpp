@@ -1,11 +1,10 @@
 // The settings dialog's options: what its creation shows, the skin folder, and OK's steps.
-#include "test_support.h"
-
+#include "app/startup_window.h"
 #include "bar/launcher_bar.h"
-#include "core/colour_button.h"
-#include "core/startup_window.h"
 #include "dialogs/settings_dialog.h"
 #include "skin/skins.h"
+#include "tests/support/test_support.h"
+#include "ui/colour_button.h"
 
 #include <QCheckBox>
 #include <QComboBox>

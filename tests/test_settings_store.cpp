@@ -1,7 +1,7 @@
 // The store as the program and a second running copy see it: round trips through the file,
 // changes made by another process, a store that cannot be read or written, and a writer killed
 // at random moments.
-#include "core/settings_store.h"
+#include "base/settings_store.h"
 
 #include <QFile>
 #include <QProcess>

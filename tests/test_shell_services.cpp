@@ -1,6 +1,6 @@
 // SetTopMost and BringToFront against the fake window manager, and what ShellOpen hands on.
 #include "bar/launcher_bar.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 

@@ -2,9 +2,9 @@
 // loads that fail leaving their slot, hostile files refused, and the folder check and
 // information box with their exact texts.
 #include "bar/launcher_bar.h"
-#include "core/picture_box.h"
 #include "skin/skins.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
+#include "ui/picture_box.h"
 
 #include <QBuffer>
 #include <QDir>

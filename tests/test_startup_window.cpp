@@ -1,8 +1,7 @@
-#include "test_support.h"
-
+#include "app/startup_window.h"
 #include "bar/launcher_bar.h"
-#include "core/platform/notify_icon_record.h"
-#include "core/startup_window.h"
+#include "platform/notify_icon_record.h"
+#include "tests/support/test_support.h"
 
 #include <QFile>
 #include <QLabel>

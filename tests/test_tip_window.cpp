@@ -1,13 +1,12 @@
 // The tip window over the bar's launch buttons: when it is shown and closed as the mouse moves,
 // what it shows, and what its buttons do.
-#include "test_support.h"
-
 #include "bar/elided_label.h"
 #include "bar/launcher_bar.h"
 #include "bar/tip_text.h"
 #include "bar/tip_window.h"
-#include "core/colour_button.h"
 #include "dialogs/settings_dialog.h"
+#include "tests/support/test_support.h"
+#include "ui/colour_button.h"
 
 #include <QApplication>
 #include <QLineEdit>

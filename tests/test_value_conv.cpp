@@ -1,6 +1,6 @@
 // Conversions of stored text: hand-edited stores hold anything, so each reader's rule is
 // pinned down case by case.
-#include "core/value_conv.h"
+#include "base/value_conv.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,7 +1,6 @@
 // The pictures of the built-in skin, the program icon, the hand pointer and the question mark,
 // drawn pixel by pixel so that every run gives the same bytes.
 #include "art.h"
-
 #include "formats.h"
 
 #include <algorithm>

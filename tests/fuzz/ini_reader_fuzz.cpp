@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the skin information reader as file contents. The first byte
 // picks the key looked up, so that values of every kind are reached and cut.
-#include "skin/ini_reader.h"
+#include "formats/ini_reader.h"
 
 #include <QByteArray>
 #include <QString>

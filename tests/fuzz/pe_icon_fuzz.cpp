@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the icon readers as a program file and as an icon file: neither may
 // read outside the bytes, loop without end or take more than its budget.
-#include "core/platform/byte_source.h"
-#include "core/platform/icon_readers.h"
+#include "formats/byte_source.h"
+#include "formats/icon_readers.h"
 
 #include <cstddef>
 #include <cstdint>

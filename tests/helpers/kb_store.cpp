@@ -6,8 +6,8 @@
 //   kb_store STORE churn                    rewrites keys K0..K3 of "Churn" forever (see below)
 //
 // STORE is a file path, or "-" for the user's own store ($XDG_CONFIG_HOME/Kestrelbar).
-#include "core/settings_store.h"
-#include "core/value_conv.h"
+#include "base/settings_store.h"
+#include "base/value_conv.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,0 +1,48 @@
+#include "app/module1.h"
+#include "base/value_conv.h"
+#include "formats/ini_reader.h"
+#include "platform/common_dialogs.h"
+#include "platform/shell.h"
+#include "platform/window_system.h"
+
+#include <QDir>
+
+namespace kb {
+
+void Module1::ShellOpen(const QString& path, QWidget* window) {
+    // The launcher never sets the current directory itself: a program started from the bar
+    // starts in whatever directory the process has now.
+    platform_.shell->execute(window, QStringLiteral("open"), path, QDir::currentPath());
+}
+
+void Module1::SetTopMost(QWidget* window, std::int16_t mode) {
+    if (!window) return;
+    QRect rect = platform_.windows->windowRect(window);
+    WindowSystem::Layer layer;
+    if (mode == 1)
+        layer = WindowSystem::Layer::TopMost;
+    else if (mode == 0)
+        layer = WindowSystem::Layer::NoTopMost;
+    else
+        return;
+    platform_.windows->setWindowPos(window, layer, rect);
+}
+
+void Module1::BringToFront(QWidget* window) {
+    SetTopMost(window, 1);
+    // A text that is no number counts as 0, like "0" itself.
+    auto keepOnTop =
+        strictNumber(ReadSetting(QStringLiteral("Settings"), QStringLiteral("FormTopMost"), 0));
+    if (keepOnTop && *keepOnTop != 0) return;
+    SetTopMost(window, 0);
+}
+
+QString Module1::PickFolder(QWidget* owner, const QString& title) {
+    return platform_.dialogs->browseFolder(owner, title);
+}
+
+QString Module1::GetProfileText(const QString& section, const QString& key, const QString& file) {
+    return readProfileValue(file, section, key);
+}
+
+} // namespace kb

@@ -1,0 +1,53 @@
+# Linux and the other X11 desktops: POSIX files, glibc's iconv, X11 for windows and keys, Qt for
+# dialogs, the tray and file facts.
+find_package(X11 REQUIRED)
+
+set(KB_SYSTEM_SOURCES
+    platform/file_stamp.h
+    platform/narrow_codepage.h
+    platform/linux/file_stamp_posix.cpp
+    platform/linux/narrow_codepage_iconv.cpp
+    platform/linux/regular_file_posix.cpp)
+
+set(KB_PLATFORM_SOURCES
+    platform/close_requests.h
+    platform/common_dialogs.h
+    platform/cursor.h
+    platform/file_facts.h
+    platform/help.h
+    platform/key_state.h
+    platform/message_boxes.h
+    platform/notify_icon_record.cpp
+    platform/notify_icon_record.h
+    platform/path_separator.h
+    platform/platform.h
+    platform/shell.h
+    platform/tray.h
+    platform/window_system.h
+    platform/linux/desktop_close_requests.cpp
+    platform/linux/desktop_close_requests.h
+    platform/linux/desktop_help.cpp
+    platform/linux/desktop_help.h
+    platform/linux/linux_shell.cpp
+    platform/linux/linux_shell.h
+    platform/linux/native_platform.cpp
+    platform/qt/qt_common_dialogs.cpp
+    platform/qt/qt_common_dialogs.h
+    platform/qt/qt_file_facts.cpp
+    platform/qt/qt_file_facts.h
+    platform/qt/qt_message_boxes.cpp
+    platform/qt/qt_message_boxes.h
+    platform/qt/qt_tray.cpp
+    platform/qt/qt_tray.h
+    platform/x11/pressed_keys.cpp
+    platform/x11/pressed_keys.h
+    platform/x11/virtual_keys.cpp
+    platform/x11/virtual_keys.h
+    platform/x11/x11_connection.cpp
+    platform/x11/x11_connection.h
+    platform/x11/x11_key_state.cpp
+    platform/x11/x11_key_state.h
+    platform/x11/x11_window_system.cpp
+    platform/x11/x11_window_system.h)
+
+set(KB_PLATFORM_LIBS X11::X11 X11::Xi)

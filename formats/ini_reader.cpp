@@ -1,0 +1,155 @@
+#include "formats/ini_reader.h"
+
+#include "platform/narrow_codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kb {
+
+namespace {
+
+enum class Encoding { Cp932, Utf8 };
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimmed(QByteArrayView v) {
+    while (!v.isEmpty() && isBlank(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && (isBlank(v.back()) || v.back() == '\r'))
+        v.chop(1);
+    return v;
+}
+
+// Strict UTF-8: no overlong forms, surrogates or code points beyond U+10FFFF. (Qt's decoder
+// lets some invalid sequences pass without reporting them.)
+bool validUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        unsigned char lo = 0x80, hi = 0xBF; // the allowed range of the second byte
+        if (b >= 0xC2 && b <= 0xDF)
+            len = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0)
+                lo = 0xA0;
+            else if (b == 0xED)
+                hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0)
+                lo = 0x90;
+            else if (b == 0xF4)
+                hi = 0x8F;
+        } else
+            return false;
+        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (int k = 2; k < len; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+QString decode(QByteArrayView bytes, Encoding enc) {
+    if (enc == Encoding::Utf8) return QString::fromUtf8(bytes);
+    return fromNarrow(bytes.toByteArray());
+}
+
+// The longest head of `v` of at most `limit` bytes that ends on a character boundary.
+QByteArrayView cutAt(QByteArrayView v, qsizetype limit, Encoding enc) {
+    if (v.size() <= limit) return v;
+    qsizetype end = 0;
+    if (enc == Encoding::Utf8) {
+        end = limit;
+        // Back off continuation bytes so that the character at the cut is dropped whole.
+        while (end > 0 && (static_cast<unsigned char>(v[end]) & 0xC0) == 0x80)
+            --end;
+    } else {
+        for (qsizetype i = 0; i < v.size();) {
+            qsizetype step = isLeadByte(static_cast<unsigned char>(v[i])) ? 2 : 1;
+            if (i + step > limit) break;
+            i += step;
+            end = i;
+        }
+    }
+    return v.first(end);
+}
+
+QByteArrayView unquoted(QByteArrayView v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.sliced(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
+
+QString profileValue(const QByteArray& content, const QString& section, const QString& key) {
+    if (section.isEmpty() || key.isEmpty()) return {};
+    QByteArrayView text(content);
+    Encoding enc = Encoding::Cp932;
+    if (text.startsWith("\xEF\xBB\xBF")) {
+        text = text.sliced(3);
+        enc = Encoding::Utf8;
+    } else if (validUtf8(text)) {
+        // Plain ASCII reads the same either way.
+        enc = Encoding::Utf8;
+    }
+
+    bool inSection = false;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype nl = text.indexOf('\n', pos);
+        if (nl < 0) nl = text.size();
+        QByteArrayView line = trimmed(text.sliced(pos, nl - pos));
+        pos = nl + 1;
+        if (line.isEmpty()) continue;
+        if (line.front() == '[') {
+            // Decoded before looking for ']', which can be the second byte of a character.
+            QString header = decode(line, enc);
+            qsizetype close = header.lastIndexOf(QLatin1Char(']'));
+            if (close < 0) continue;
+            inSection = header.sliced(1, close - 1)
+                            .trimmed()
+                            .compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection) continue;
+        // '=' never occurs inside a double-byte character of either encoding.
+        qsizetype eq = line.indexOf('=');
+        if (eq <= 0) continue;
+        QString name = decode(trimmed(line.first(eq)), enc);
+        if (name.compare(key.trimmed(), Qt::CaseInsensitive) != 0) continue;
+        QByteArrayView value = unquoted(trimmed(line.sliced(eq + 1)));
+        // The value ends at a NUL, as the text handed back through a C buffer would.
+        qsizetype nul = value.indexOf('\0');
+        if (nul >= 0) value = value.first(nul);
+        return decode(cutAt(value, kMaxProfileValueBytes, enc), enc);
+    }
+    return {};
+}
+
+QString readProfileValue(const QString& file, const QString& section, const QString& key) {
+    if (file.isEmpty() || !QFileInfo(file).isFile()) // a FIFO or device would block or flood
+        return {};
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray content = f.read(kMaxProfileFileBytes);
+    if (content.size() == kMaxProfileFileBytes && !f.atEnd()) {
+        // Drop the line cut at the limit rather than read half a value.
+        qsizetype nl = content.lastIndexOf('\n');
+        content.truncate(nl < 0 ? 0 : nl + 1);
+    }
+    return profileValue(content, section, key);
+}
+
+} // namespace kb

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/shell.h"
+
+namespace kb {
+
+// "open" on Linux: an executable regular file is started directly, detached, without a shell
+// in between; anything else (a document, a folder, an address) goes to the desktop's opener.
+class LinuxShell : public Shell {
+public:
+    bool execute(QWidget* owner, const QString& verb, const QString& file,
+                 const QString& directory) override;
+    // The program that opens non-executables; tests point it at a recorder.
+    QString opener = QStringLiteral("xdg-open");
+};
+
+} // namespace kb

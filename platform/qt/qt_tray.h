@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/tray.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace kb {
+
+// The code that an icon event is reported as: the mouse message number the owner's handler
+// expects, or 0 for an event that is not passed on. A StatusNotifierItem host never reports a
+// double click; its activation (usually a left click) stands in for one there.
+int trayEventCode(QSystemTrayIcon::ActivationReason reason, bool statusNotifierHost);
+
+// The notification-area icon over QSystemTrayIcon: the record's tip, icon and owner drive one
+// QSystemTrayIcon per (owner, id).
+class QtTray : public QObject, public Tray {
+public:
+    QtTray();
+    ~QtTray() override;
+    bool notifyIcon(unsigned message, const QByteArray& record) override;
+    void setReceiver(quint32 hwnd, Notify receiver) override;
+    quint32 iconHandle(const QIcon& icon) override;
+
+private:
+    struct Entry {
+        std::unique_ptr<QSystemTrayIcon> icon;
+        quint32 owner = 0;
+        bool reports = false; // the record asked for mouse events
+    };
+    bool statusNotifierHost();
+    void deliver(quint32 owner, int code);
+
+    std::map<std::pair<quint32, quint32>, Entry> icons_;
+    QHash<quint32, Notify> receivers_;
+    QList<QIcon> iconHandles_;
+    std::optional<bool> sniHost_;
+};
+
+} // namespace kb

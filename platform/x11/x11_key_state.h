@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/key_state.h"
+#include "platform/x11/pressed_keys.h"
+#include "platform/x11/virtual_keys.h"
+
+#include <QElapsedTimer>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+typedef struct _XDisplay Display;
+typedef union _XEvent XEvent;
+
+namespace kb {
+
+// Key states on the program's own X connection, observed without grabbing or consuming any
+// key. With XInput 2.1 the raw key events of every keyboard keep a table of the keys that are
+// down, so a poll while nothing is held costs no round trip to the server; a key the table
+// holds down is confirmed with XQueryKeymap, which also mends a release the table missed.
+// Without XInput 2.1 every poll reads XQueryKeymap. Without X11 no key is ever down.
+class X11KeyState : public KeyState {
+public:
+    X11KeyState();
+    ~X11KeyState() override;
+    std::int16_t asyncKeyState(int virtualKey) override;
+
+private:
+    using Keymap = PressedKeys::Keymap;
+    bool isDown(int virtualKey);
+    void start(Display* d);
+    void drainEvents(Display* d);
+    bool takeEvent(Display* d, XEvent& ev);
+    const Keymap& snapshot(Display* d);
+    const std::vector<unsigned char>& keycodesFor(int virtualKey);
+
+    KeyTransitions transitions_;
+    std::map<int, std::vector<unsigned char>> keycodes_;
+    PressedKeys pressed_;
+    Keymap keymap_{};
+    QElapsedTimer keymapAge_, drainAge_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    bool started_ = false;
+    bool rawEvents_ = false;
+    int xiOpcode_ = 0;
+    int xkbEventBase_ = 0; // 0: no keyboard extension
+};
+
+} // namespace kb

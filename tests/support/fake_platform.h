@@ -1,0 +1,184 @@
+#pragma once
+
+// Scriptable stand-ins for the platform services, for tests: each records what it was asked
+// and answers what the test scripted.
+
+#include "platform/close_requests.h"
+#include "platform/common_dialogs.h"
+#include "platform/cursor.h"
+#include "platform/file_facts.h"
+#include "platform/help.h"
+#include "platform/key_state.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "platform/shell.h"
+#include "platform/tray.h"
+#include "platform/window_system.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QQueue>
+#include <QSet>
+#include <QWidget>
+#include <map>
+
+namespace kb {
+
+class FakeWindowSystem : public WindowSystem {
+public:
+    struct Call {
+        QString op; // "setWindowPos", "showNoActivate", "startSystemMove"
+        QPointer<QWidget> window;
+        Layer layer = Layer::NoTopMost;
+        QRect rect;
+    };
+    QRect windowRect(QWidget* window) override;
+    bool setWindowPos(QWidget* window, Layer layer, const QRect& rect) override;
+    void showNoActivate(QWidget* window) override;
+    void startSystemMove(QWidget* window) override;
+    void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) override;
+
+    bool isTopMost(QWidget* w) const { return topMost_.value(w, false); }
+    // Windows in stacking order, bottom to top, as the fake window manager keeps them.
+    QList<QWidget*> stacking() const { return stacking_; }
+    QList<Call> calls;
+    QHash<QWidget*, QString> roles;
+
+private:
+    QHash<QWidget*, bool> topMost_;
+    QList<QWidget*> stacking_;
+};
+
+class FakeShell : public Shell {
+public:
+    struct Call {
+        QPointer<QWidget> owner;
+        QString verb, file, directory;
+    };
+    bool execute(QWidget* owner, const QString& verb, const QString& file,
+                 const QString& directory) override;
+    QList<Call> calls;
+};
+
+class FakeKeyState : public KeyState {
+public:
+    std::int16_t asyncKeyState(int virtualKey) override;
+    // The answer for a key: scripted answers are used in turn, then `held` decides.
+    void script(int virtualKey, QList<std::int16_t> answers) { scripted_[virtualKey] = answers; }
+    void hold(int virtualKey, bool down = true) { held_[virtualKey] = down; }
+    void releaseAll() {
+        held_.clear();
+        scripted_.clear();
+    }
+    QList<int> queries;
+
+private:
+    std::map<int, QList<std::int16_t>> scripted_;
+    std::map<int, bool> held_;
+};
+
+class FakeTray : public Tray {
+public:
+    struct Call {
+        unsigned message;
+        QByteArray record;
+    };
+    bool notifyIcon(unsigned message, const QByteArray& record) override;
+    void setReceiver(quint32 hwnd, Notify receiver) override;
+    quint32 iconHandle(const QIcon& icon) override;
+    // Delivers a mouse event on the icon to its owner, as the notification area would.
+    void deliver(int code);
+    QList<Call> calls;
+    bool accept = true;
+    bool iconPresent = false;
+    quint32 lastOwner = 0;
+
+private:
+    QHash<quint32, Notify> receivers_;
+    QList<qint64> icons_;
+};
+
+// Answers message boxes from a queue; a box the test did not expect fails the test.
+class FakeMessageBoxes : public MessageBoxes {
+public:
+    struct Shown {
+        QString text;
+        unsigned flags;
+        QString caption;
+    };
+    int show(QWidget* owner, const QString& text, unsigned flags, const QString& caption) override;
+    void expect(int answer) { answers.enqueue(answer); }
+    QQueue<int> answers;
+    QList<Shown> shown;
+};
+
+class FakeCommonDialogs : public CommonDialogs {
+public:
+    std::optional<QString> openFile(QWidget* owner, const QString& filter) override;
+    QString browseFolder(QWidget* owner, const QString& title) override;
+    std::optional<std::uint32_t> chooseColour(QWidget* owner, std::uint32_t initial) override;
+    // Answers in turn; a dialog the test did not expect fails the test.
+    QQueue<std::optional<QString>> files;
+    QQueue<QString> folders;
+    QQueue<std::optional<std::uint32_t>> colours;
+    QStringList filters, titles;
+    QList<std::uint32_t> initialColours;
+};
+
+class FakeHelp : public Help {
+public:
+    struct Call {
+        QString file;
+        unsigned command, data;
+    };
+    Result show(QWidget* owner, const QString& file, unsigned command, unsigned data) override;
+    QList<Call> calls;
+    Result result = Result::Opened;
+};
+
+// The real file system, with answers the test can put in front of it.
+class FakeFileFacts : public FileFacts {
+public:
+    bool isPlainFile(const QString& path, bool visibleOnly) override;
+    std::optional<QDateTime> lastModified(const QString& path) override;
+    QImage extractIcon(const QString& path) override;
+    QHash<QString, QDateTime> times;
+    QHash<QString, QImage> icons;
+    // Paths that count as hidden or system files, whatever their names.
+    QSet<QString> hidden;
+};
+
+class FakeCursor : public Cursor {
+public:
+    QPoint position() override { return pos; }
+    QPoint pos;
+};
+
+class FakeCloseRequests : public CloseRequests {
+public:
+    void setHandler(Handler handler) override;
+    // A close request from outside, as the session manager or a signal would make it.
+    void request();
+
+private:
+    Handler handler_;
+    bool pending_ = false;
+};
+
+struct FakePlatform {
+    FakeWindowSystem windows;
+    FakeShell shell;
+    FakeKeyState keys;
+    FakeTray tray;
+    FakeMessageBoxes boxes;
+    FakeCommonDialogs dialogs;
+    FakeHelp help;
+    FakeFileFacts files;
+    FakeCursor cursor;
+    FakeCloseRequests closeRequests;
+    Platform services();
+};
+
+} // namespace kb

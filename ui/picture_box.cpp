@@ -1,0 +1,57 @@
+#include "ui/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kb {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    if (autoSize_ && !picture.isNull()) resize(picture.deviceIndependentSize().toSize());
+    update();
+}
+
+void PictureBox::setBackColor(const QColor& colour) {
+    back_ = colour;
+    update();
+}
+
+void PictureBox::setSunkenBorder(bool on) {
+    sunken_ = on;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (back_.isValid()) p.fillRect(rect(), back_);
+    if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
+    if (!sunken_) return;
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QPalette& pal = palette();
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(pal.color(QPalette::Light));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(pal.color(QPalette::Shadow));
+    p.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
+    p.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    emit mouseDown(event->button());
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    // Button-up first, so that the released picture is in place before the click's action.
+    emit mouseUp(event->button());
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    event->accept();
+}
+
+} // namespace kb
