@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by scripts/run and scripts/test: installs what is missing, builds into a folder.
 set -euo pipefail
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared set-up for the end-to-end scripts: source it, then call kb_e2e_start.
 #
 #   source "$(dirname "$0")/lib.sh"

@@ -32,7 +32,7 @@ echo "idle CPU over ${idle} s: $(awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$idle" 
 xterm -geometry 80x10+0+0 >/dev/null 2>&1 &
 KB_E2E_PIDS+=($!)
 xt=$(kb_wait_for 10 xdotool search --onlyvisible --pid $! && xdotool search --onlyvisible --pid $! | head -n 1)
-for i in $(seq 10); do
+for _ in $(seq 10); do
     xdotool windowactivate --sync "$xt" windowraise "$xt" >/dev/null 2>&1
     kb_wait_for 5 kb_is_top "$xt"
     sleep 0.$((RANDOM % 9 + 1))

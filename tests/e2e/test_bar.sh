@@ -43,7 +43,7 @@ kb_check "kept off the taskbar" bash -c "xprop -id $wid _NET_WM_STATE | grep -q 
 # Button i (0-based) covers x = 24 + 8i .. 32 + 8i, y = 4 .. 16 of the bar.
 button_x() { echo $((100 + 24 + 8 * $1 + 4)); }
 button_y=210
-first_frame() { [ "$(kb_pixel "$(button_x 0)" $button_y)" = FF0000 ]; }
+first_frame() { [ "$(kb_pixel "$(button_x 0)" "$button_y")" = FF0000 ]; }
 kb_wait_for 5 first_frame
 kb_check "button 1 shows page 2's red" [ "$(kb_pixel "$(button_x 0)" $button_y)" = FF0000 ]
 kb_check "button 2 shows page 2's green" [ "$(kb_pixel "$(button_x 1)" $button_y)" = 00FF00 ]

@@ -61,7 +61,7 @@ if [ -f "$KB_BUILD/CPackConfig.cmake" ] && command -v dpkg-deb >/dev/null; then
     if cpack -G DEB --config "$KB_BUILD/CPackConfig.cmake" -B "$work/package" \
         >"$work/cpack.log" 2>&1; then
         pass "cpack -G DEB builds a package"
-        deb=$(ls "$work"/package/kestrelbar_*.deb 2>/dev/null | head -n 1)
+        deb=$(find "$work/package" -maxdepth 1 -name "kestrelbar_*.deb" | head -n 1)
         listing=$(dpkg-deb -c "$deb" 2>&1)
         for file in "${expected[@]}"; do
             if grep -qF "./usr/$file" <<<"$listing"; then pass "package holds /usr/$file"; else fail "package holds /usr/$file"; fi
@@ -78,7 +78,7 @@ if [ -f "$KB_BUILD/CPackConfig.cmake" ] && command -v dpkg-deb >/dev/null; then
 fi
 
 # The installed program on a display of its own, with a window manager and a store of its own.
-KB_BIN=$prefix/bin/kestrelbar
+export KB_BIN=$prefix/bin/kestrelbar
 export XDG_DATA_DIRS="$prefix/share:/usr/share"
 kb_e2e_start
 kb_start_bar
