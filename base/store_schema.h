@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace kb::schema {
+
+// Every section, key and default of the settings store, named once. The store keeps texts;
+// what a value means and how a bad one reads is decided where it is used.
+
+// [Settings]: the bar and the options.
+inline const QString kSettings = QStringLiteral("Settings");
+inline const QString kWindowX = QStringLiteral("窓X"); // twips, written by 終了
+inline const QString kWindowY = QStringLiteral("窓Y");
+inline const QString kDefPage = QStringLiteral("DefPage"); // 1 to 20, written by 終了
+inline const QString kFolder = QStringLiteral("Folder");   // the skin folder, ending in '/'
+inline const QString kKey = QStringLiteral("Key");         // the hotkey's letter
+inline const QString kUseCtrlKey = QStringLiteral("UseCtrlKey");
+inline const QString kFunctionKey = QStringLiteral("FunctionKey"); // 0 none, 1 to 16
+inline const QString kCheckInterval = QStringLiteral("CheckInterval");
+inline const QString kFormTopMost = QStringLiteral("FormTopMost");
+
+inline const QString kDefaultKey = QStringLiteral("M");
+constexpr int kDefaultUseCtrlKey = 1;
+constexpr int kDefaultFunctionKey = 0;
+constexpr int kDefaultCheckInterval = 50; // milliseconds
+constexpr int kDefaultFormTopMost = 0;
+constexpr int kDefaultBtnColor = -1; // the button face
+
+// [Page1] to [Page20]: the 40 buttons of a page, keys numbered 1 to 40.
+inline QString pageSection(int page) {
+    return QStringLiteral("Page") + QString::number(page);
+}
+inline QString appNameKey(int button) {
+    return QStringLiteral("AppName") + QString::number(button);
+}
+inline QString appPathKey(int button) {
+    return QStringLiteral("AppPath") + QString::number(button);
+}
+inline QString commentKey(int button) {
+    return QStringLiteral("Comment") + QString::number(button);
+}
+inline QString btnColorKey(int button) {
+    return QStringLiteral("BtnColor") + QString::number(button);
+}
+
+} // namespace kb::schema
