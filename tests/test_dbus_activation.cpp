@@ -39,6 +39,23 @@ public:
     int withdrawn = 0;
 };
 
+// A launcher that reports its launch feedback to the test, on the given bus.
+struct Rig {
+    explicit Rig(const QDBusConnection& bus) {
+        launcher.setFeedback(&feedback);
+        launcher.activation().setConnection(bus);
+    }
+    RecordingFeedback feedback;
+    DesktopEntryLauncher launcher;
+};
+
+// The test's bus, or one that never answers.
+QDBusConnection bus(bool answering) {
+    return answering ? QDBusConnection(QStringLiteral("kb-test-bus"))
+                     : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                     QStringLiteral("kb-no-bus"));
+}
+
 } // namespace
 
 // DBusActivatable entries on a session bus of the test's own, whose only service is a small
@@ -116,25 +133,22 @@ void TestDBusActivation::activatesOnTheBus() {
         entry(kService + ".desktop", "DBusActivatable=true\nStartupNotify=true\n"
                                      "Exec=" +
                                          recorder.toUtf8() + " " + exec.toUtf8() + "\n");
-    RecordingFeedback feedback;
-    DesktopEntryLauncher launcher;
-    launcher.setFeedback(&feedback);
-    launcher.activation().setConnection(QDBusConnection(QStringLiteral("kb-test-bus")));
+    Rig rig(bus(true));
     QString why;
-    QVERIFY2(launcher.start(path, QDir::rootPath(), &why), qPrintable(why));
+    QVERIFY2(rig.launcher.start(path, QDir::rootPath(), &why), qPrintable(why));
     const QString activated = dir_.filePath(QStringLiteral("activated"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(activated), 10000);
     QCOMPARE(readFile(activated), QStringLiteral("activation-token=token-1\n"
                                                  "desktop-startup-id=id-1\n"));
     QTest::qWait(300); // the answer to Activate arrives
     QVERIFY(!QFile::exists(exec));
-    QCOMPARE(feedback.announced, 1);
-    QCOMPARE(feedback.withdrawn, 0);
+    QCOMPARE(rig.feedback.announced, 1);
+    QCOMPARE(rig.feedback.withdrawn, 0);
 }
 
 void TestDBusActivation::fallsBackToExec_data() {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<bool>("bus"); // the test's bus; else one that does not answer
+    QTest::addColumn<bool>("answering"); // the test's bus; else one that does not answer
     QTest::addColumn<bool>("notify");
 
     QTest::newRow("no service for the name") << "org.kestrelbar.Missing.desktop" << true << true;
@@ -148,22 +162,16 @@ void TestDBusActivation::fallsBackToExec_data() {
 // launch feedback, and nothing is withdrawn.
 void TestDBusActivation::fallsBackToExec() {
     QFETCH(QString, fileName);
-    QFETCH(bool, bus);
+    QFETCH(bool, answering);
     QFETCH(bool, notify);
     const QString out = dir_.filePath(QStringLiteral("exec-%1").arg(++launches_));
     const QString recorder = QCoreApplication::applicationDirPath() + "/kb_recorder";
     const QString path = entry(
         fileName, QByteArray("DBusActivatable=true\n") + (notify ? "StartupNotify=true\n" : "") +
                       "Exec=" + recorder.toUtf8() + " " + out.toUtf8() + " %c\n");
-    RecordingFeedback feedback;
-    DesktopEntryLauncher launcher;
-    launcher.setFeedback(&feedback);
-    launcher.activation().setConnection(
-        bus ? QDBusConnection(QStringLiteral("kb-test-bus"))
-            : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                            QStringLiteral("kb-no-bus")));
+    Rig rig(bus(answering));
     QString why;
-    QVERIFY2(launcher.start(path, dir_.path(), &why), qPrintable(why));
+    QVERIFY2(rig.launcher.start(path, dir_.path(), &why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
     const QStringList lines = readFile(out).split(QLatin1Char('\n'));
     QVERIFY(lines.contains(QStringLiteral("arg:Test")));
@@ -172,32 +180,26 @@ void TestDBusActivation::fallsBackToExec() {
         QRegularExpression(QStringLiteral("^env:(DESKTOP_STARTUP_ID|XDG_ACTIVATION_TOKEN)=")));
     const QStringList expected{"env:DESKTOP_STARTUP_ID=id-1", "env:XDG_ACTIVATION_TOKEN=token-1"};
     QCOMPARE(handed, notify ? expected : QStringList());
-    QCOMPARE(feedback.withdrawn, 0);
+    QCOMPARE(rig.feedback.withdrawn, 0);
 }
 
 void TestDBusActivation::reportsWhenBothWaysFail_data() {
-    QTest::addColumn<bool>("bus");
+    QTest::addColumn<bool>("answering");
     QTest::newRow("the bus answers later") << true;
     QTest::newRow("no session bus") << false;
 }
 
 // Neither way starts it: the launch feedback is withdrawn, and the reason names both.
 void TestDBusActivation::reportsWhenBothWaysFail() {
-    QFETCH(bool, bus);
+    QFETCH(bool, answering);
     const QString path = entry(QStringLiteral("org.kestrelbar.Missing.desktop"),
                                "DBusActivatable=true\nStartupNotify=true\nExec=no-such-program\n");
-    RecordingFeedback feedback;
-    DesktopEntryLauncher launcher;
-    launcher.setFeedback(&feedback);
-    launcher.activation().setConnection(
-        bus ? QDBusConnection(QStringLiteral("kb-test-bus"))
-            : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                            QStringLiteral("kb-no-bus")));
+    Rig rig(bus(answering));
     QString why;
     // Sent to a bus that answers, the start is handed on; the failure comes later.
-    QCOMPARE(launcher.start(path, QDir::rootPath(), &why), bus);
-    QTRY_COMPARE_WITH_TIMEOUT(feedback.withdrawn, 1, 10000);
-    if (!bus) {
+    QCOMPARE(rig.launcher.start(path, QDir::rootPath(), &why), answering);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.feedback.withdrawn, 1, 10000);
+    if (!answering) {
         QVERIFY2(why.contains(QLatin1String("no session bus")), qPrintable(why));
         QVERIFY2(why.contains(QLatin1String("no-such-program is not installed")), qPrintable(why));
     }
