@@ -112,10 +112,8 @@ QStringList messageLocales() {
     QString locale = env("LC_ALL");
     if (locale.isEmpty()) locale = env("LC_MESSAGES");
     if (locale.isEmpty()) locale = env("LANG");
-    QStringList locales;
-    // As gettext does: the list in LANGUAGE is only for a locale other than C.
-    if (!localeKeyVariants(locale).isEmpty())
-        locales = env("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    // LANGUAGE's list comes first even under the C locale, as the desktop's own menus read it.
+    QStringList locales = env("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (!locale.isEmpty()) locales << locale;
     return locales;
 }

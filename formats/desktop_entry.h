@@ -43,7 +43,7 @@ QString findExecutableOnPath(const QString& program);
 constexpr qint64 kMaxDesktopEntrySize = 1024 * 1024;
 
 // The locales whose translations the user reads, most wanted first, as the environment gives
-// them: LANGUAGE's list (unless the locale is C or POSIX), then LC_ALL, LC_MESSAGES or LANG.
+// them: LANGUAGE's list, then the first set of LC_ALL, LC_MESSAGES and LANG.
 QStringList messageLocales();
 
 // The keys a translated value is looked up under for one locale name, best match first:

@@ -187,7 +187,8 @@ void TestDesktopEntry::plansLaunch() {
             : "[Desktop Entry]\n" + body;
     QString why;
     std::optional<DesktopLaunch> launch;
-    if (const std::optional<DesktopEntry> entry = parseDesktopEntry(text, &why))
+    // No locale: the rows stand whatever language the machine running them is set to.
+    if (const std::optional<DesktopEntry> entry = parseDesktopEntry(text, &why, {}))
         launch = planDesktopLaunch(*entry, kEntryPath, kFallback, lookupIn(installed), &why);
 
     if (command.isEmpty()) {
@@ -260,9 +261,9 @@ void TestDesktopEntry::localesFromEnvironment_data() {
     QTest::newRow("LANGUAGE's list first")
         << QByteArray("sr@latin::en") << QByteArray() << QByteArray() << QByteArray("ja_JP.UTF-8")
         << QStringList{"sr@latin", "en", "ja_JP.UTF-8"};
-    QTest::newRow("LANGUAGE is not for the C locale")
+    QTest::newRow("LANGUAGE under the C locale too")
         << QByteArray("ja") << QByteArray("C.UTF-8") << QByteArray() << QByteArray()
-        << QStringList{"C.UTF-8"};
+        << QStringList{"ja", "C.UTF-8"};
 }
 
 void TestDesktopEntry::localesFromEnvironment() {

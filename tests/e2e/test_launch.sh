@@ -53,7 +53,7 @@ kb_store_set Settings 窓X 1500 Settings 窓Y 3000 Settings DefPage 1 \
     Page1 AppPath3 "$apps/odd.desktop"
 
 # A Japanese user's messages; the rest of the locale as in every other run.
-LC_ALL='' LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8 kb_start_bar
+LANGUAGE='' LC_ALL='' LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8 kb_start_bar
 if ! kb_wait_window Form1 15 >/dev/null; then
     kb_check "the bar maps" false
     kb_finish
