@@ -16,6 +16,7 @@ set(KB_PLATFORM_SOURCES
     platform/file_facts.h
     platform/help.h
     platform/key_state.h
+    platform/launch_feedback.h
     platform/message_boxes.h
     platform/notify_icon_record.cpp
     platform/notify_icon_record.h
@@ -24,9 +25,13 @@ set(KB_PLATFORM_SOURCES
     platform/shell.h
     platform/tray.h
     platform/window_system.h
+    platform/linux/dbus_activation.cpp
+    platform/linux/dbus_activation.h
     platform/linux/desktop_close_requests.cpp
     platform/linux/desktop_close_requests.h
     platform/linux/desktop_help.cpp
+    platform/linux/desktop_entry_launcher.cpp
+    platform/linux/desktop_entry_launcher.h
     platform/linux/desktop_help.h
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
@@ -47,6 +52,8 @@ set(KB_PLATFORM_SOURCES
     platform/x11/x11_connection.h
     platform/x11/x11_key_state.cpp
     platform/x11/x11_key_state.h
+    platform/x11/x11_launch_feedback.cpp
+    platform/x11/x11_launch_feedback.h
     platform/x11/x11_window_system.cpp
     platform/x11/x11_window_system.h)
 

@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace kb {
 
@@ -82,14 +83,68 @@ QString findExecutableOnPath(const QString& program) {
     return QStandardPaths::findExecutable(program);
 }
 
-std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* error) {
-    const QString all = QString::fromUtf8(text);
-    const QStringList lines = all.split(QLatin1Char('\n'));
+QStringList localeKeyVariants(const QString& locale) {
+    // lang_COUNTRY.ENCODING@MODIFIER: the encoding never takes part in the match.
+    QString rest = locale;
+    QString modifier;
+    if (const qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0) {
+        modifier = rest.sliced(at);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(QLatin1Char('.')); dot >= 0) rest.truncate(dot);
+    if (rest.isEmpty() || rest == QLatin1String("C") || rest == QLatin1String("POSIX")) return {};
+    QString lang = rest;
+    QString country;
+    if (const qsizetype us = rest.indexOf(QLatin1Char('_')); us >= 0) {
+        lang = rest.first(us);
+        country = rest.sliced(us);
+    }
+    QStringList keys;
+    if (!country.isEmpty() && !modifier.isEmpty()) keys << lang + country + modifier;
+    if (!country.isEmpty()) keys << lang + country;
+    if (!modifier.isEmpty()) keys << lang + modifier;
+    keys << lang;
+    return keys;
+}
+
+QStringList messageLocales() {
+    auto env = [](const char* name) { return QString::fromLocal8Bit(qgetenv(name)); };
+    QString locale = env("LC_ALL");
+    if (locale.isEmpty()) locale = env("LC_MESSAGES");
+    if (locale.isEmpty()) locale = env("LANG");
+    // LANGUAGE's list comes first even under the C locale, as the desktop's own menus read it.
+    QStringList locales = env("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (!locale.isEmpty()) locales << locale;
+    return locales;
+}
+
+std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* error,
+                                              const QStringList& locales) {
+    // Real entries are valid UTF-8 throughout; only when the whole text is not does each line
+    // need a look of its own, to say which one is at fault.
+    // Stateless: a sequence cut short at the end of the text is an error, not a pending one.
+    QStringDecoder wholeDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString all = wholeDecoder.decode(text);
+    const bool allValid = !wholeDecoder.hasError();
+    const QStringList decodedLines = allValid ? all.split(QLatin1Char('\n')) : QStringList();
+    const QList<QByteArray> rawLines = allValid ? QList<QByteArray>() : text.split('\n');
+    const qsizetype lineCount = allValid ? decodedLines.size() : rawLines.size();
+
     bool inMain = false;
     bool seenMain = false;
+    bool seenGroup = false;
     QHash<QString, QString> keys;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QStringView line = QStringView(lines[n]);
+    for (qsizetype n = 0; n < lineCount; ++n) {
+        QString decoded;
+        bool valid = true;
+        if (allValid) {
+            decoded = decodedLines[n];
+        } else {
+            QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            decoded = lineDecoder.decode(rawLines[n]);
+            valid = !lineDecoder.hasError();
+        }
+        QStringView line = QStringView(decoded);
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
@@ -98,10 +153,22 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
                 fail(error, QStringLiteral("line %1 is a broken group header").arg(n + 1));
                 return std::nullopt;
             }
+            const bool isMain = trimmed == QLatin1String("[Desktop Entry]");
+            // The desktop reads a file whose first group is another one as no entry at all.
+            if (!seenGroup && !isMain) {
+                fail(error, QStringLiteral("its first group is %1, not [Desktop Entry]")
+                                .arg(trimmed.toString()));
+                return std::nullopt;
+            }
+            seenGroup = true;
             // Only the first [Desktop Entry] group counts; a repeat of it is ignored.
-            inMain = !seenMain && trimmed == QLatin1String("[Desktop Entry]");
+            inMain = !seenMain && isMain;
             seenMain = seenMain || inMain;
             continue;
+        }
+        if (!seenGroup) {
+            fail(error, QStringLiteral("line %1 holds a key before any group").arg(n + 1));
+            return std::nullopt;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0) {
@@ -109,25 +176,40 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
             return std::nullopt;
         }
         if (!inMain) continue;
+        if (!valid) {
+            fail(error, QStringLiteral("line %1 is not valid UTF-8").arg(n + 1));
+            return std::nullopt;
+        }
         const QString key = line.first(eq).trimmed().toString();
-        // Localised variants (Name[ja]) are for display; starting uses the plain key.
-        if (key.contains(QLatin1Char('[')) || keys.contains(key)) continue;
+        if (keys.contains(key)) continue;
         keys.insert(key, unescapeString(line.sliced(eq + 1).trimmed()));
     }
     if (!seenMain) {
         fail(error, QStringLiteral("it has no [Desktop Entry] group"));
         return std::nullopt;
     }
+    // A translated value (Name[ja]) for the best matching locale, else the plain key.
+    auto translated = [&](const QString& key) {
+        for (const QString& locale : locales)
+            for (const QString& variant : localeKeyVariants(locale)) {
+                const auto it = keys.constFind(key + QLatin1Char('[') + variant + QLatin1Char(']'));
+                if (it != keys.constEnd()) return *it;
+            }
+        return keys.value(key);
+    };
     DesktopEntry entry;
     entry.type = keys.value(QStringLiteral("Type"));
-    entry.name = keys.value(QStringLiteral("Name"));
+    entry.name = translated(QStringLiteral("Name"));
     entry.exec = keys.value(QStringLiteral("Exec"));
     entry.tryExec = keys.value(QStringLiteral("TryExec"));
     entry.path = keys.value(QStringLiteral("Path"));
-    entry.icon = keys.value(QStringLiteral("Icon"));
+    entry.icon = translated(QStringLiteral("Icon"));
+    entry.startupWmClass = keys.value(QStringLiteral("StartupWMClass"));
     entry.hidden = isTrue(keys.value(QStringLiteral("Hidden")));
     entry.noDisplay = isTrue(keys.value(QStringLiteral("NoDisplay")));
     entry.terminal = isTrue(keys.value(QStringLiteral("Terminal")));
+    entry.startupNotify = isTrue(keys.value(QStringLiteral("StartupNotify")));
+    entry.dbusActivatable = isTrue(keys.value(QStringLiteral("DBusActivatable")));
     return entry;
 }
 
@@ -187,7 +269,11 @@ std::optional<QStringList> splitExec(const DesktopEntry& entry, const QString& e
             word.quoted = true;
             continue;
         }
-        if (c == QLatin1Char('\\') && i + 1 < exec.size()) {
+        if (c == QLatin1Char('\\') && i + 1 == exec.size()) {
+            fail(error, QStringLiteral("its Exec line ends in a lone backslash"));
+            return std::nullopt;
+        }
+        if (c == QLatin1Char('\\')) {
             const QChar next = exec[i + 1];
             // Inside quotes only these four are escapes; elsewhere a backslash keeps the next
             // character literal, as the shells that most entries are written for do.
@@ -250,23 +336,29 @@ std::optional<QStringList> splitExec(const DesktopEntry& entry, const QString& e
     return args;
 }
 
-std::optional<DesktopLaunch> planDesktopLaunch(const DesktopEntry& entry, const QString& entryPath,
-                                               const QString& fallbackDir,
-                                               const ExecutableLookup& lookup, QString* error) {
+bool desktopEntryStartable(const DesktopEntry& entry, const ExecutableLookup& lookup,
+                           QString* error) {
     if (entry.type != QLatin1String("Application")) {
         fail(error, entry.type.isEmpty()
                         ? QStringLiteral("it has no Type")
                         : QStringLiteral("it is of type %1, not Application").arg(entry.type));
-        return std::nullopt;
+        return false;
     }
     if (entry.hidden) {
         fail(error, QStringLiteral("it is marked Hidden"));
-        return std::nullopt;
+        return false;
     }
     if (!entry.tryExec.isEmpty() && lookup(entry.tryExec).isEmpty()) {
         fail(error, QStringLiteral("its TryExec program %1 is not installed").arg(entry.tryExec));
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<DesktopLaunch> planDesktopLaunch(const DesktopEntry& entry, const QString& entryPath,
+                                               const QString& fallbackDir,
+                                               const ExecutableLookup& lookup, QString* error) {
+    if (!desktopEntryStartable(entry, lookup, error)) return std::nullopt;
     std::optional<QStringList> args = splitExec(entry, entryPath, error);
     if (!args) return std::nullopt;
     if (args->isEmpty() || args->first().isEmpty()) {
@@ -307,17 +399,15 @@ std::optional<DesktopLaunch> planDesktopLaunch(const DesktopEntry& entry, const 
     return launch;
 }
 
-bool startDesktopEntry(const QString& path, const QString& fallbackDir, QString* error) {
-    const std::optional<DesktopEntry> entry = readDesktopEntry(path, error);
-    if (!entry) return false;
-    const std::optional<DesktopLaunch> launch = planDesktopLaunch(
-        *entry, QFileInfo(path).absoluteFilePath(), fallbackDir, findExecutableOnPath, error);
-    if (!launch) return false;
-    if (!QProcess::startDetached(launch->program, launch->arguments, launch->workingDirectory)) {
-        fail(error, QStringLiteral("%1 could not be started").arg(launch->program));
-        return false;
-    }
-    return true;
+QString desktopEntryBusName(const QString& path) {
+    QString name = QFileInfo(path).fileName();
+    if (!name.endsWith(QLatin1String(".desktop"))) return {};
+    name.chop(8);
+    // A well-known bus name: two or more dot-separated elements of letters, digits, '_' and
+    // '-', none empty or starting with a digit, at most 255 characters.
+    static const QRegularExpression valid(
+        QStringLiteral("^[A-Za-z_-][A-Za-z0-9_-]*(\\.[A-Za-z_-][A-Za-z0-9_-]*)+$"));
+    return name.size() <= 255 && valid.match(name).hasMatch() ? name : QString();
 }
 
 bool isDesktopEntryPath(const QString& path) {

@@ -10,7 +10,8 @@
 namespace kb {
 
 // A freedesktop desktop entry (a ".desktop" file) as far as starting it goes: the keys of its
-// [Desktop Entry] group, string escapes undone, localised variants ignored.
+// [Desktop Entry] group, string escapes undone. Name and Icon are the variants for the user's
+// language (Name[ja]) where the entry has one.
 struct DesktopEntry {
     QString type;
     QString name;
@@ -18,9 +19,12 @@ struct DesktopEntry {
     QString tryExec;
     QString path;
     QString icon;
+    QString startupWmClass;
     bool hidden = false;
     bool noDisplay = false;
     bool terminal = false;
+    bool startupNotify = false;   // the program ends the desktop's launch feedback itself
+    bool dbusActivatable = false; // started through org.freedesktop.Application on the bus
 };
 
 // What starting an entry comes to: one program with its own argument vector, no shell.
@@ -38,31 +42,46 @@ QString findExecutableOnPath(const QString& program);
 // Entries larger than this are refused; real ones are a few kilobytes, translations included.
 constexpr qint64 kMaxDesktopEntrySize = 1024 * 1024;
 
-// The [Desktop Entry] group of the file's text; nothing, with the reason, when it has none or
-// is malformed.
-std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* error = nullptr);
+// The locales whose translations the user reads, most wanted first, as the environment gives
+// them: LANGUAGE's list, then the first set of LC_ALL, LC_MESSAGES and LANG.
+QStringList messageLocales();
+
+// The keys a translated value is looked up under for one locale name, best match first:
+// "ja_JP.UTF-8@mod" gives ja_JP@mod, ja_JP, ja@mod, ja. Nothing for C and POSIX.
+QStringList localeKeyVariants(const QString& locale);
+
+// The [Desktop Entry] group of the file's text, translated values picked for `locales`;
+// nothing, with the reason, when the file is malformed: its first group is another one, a key
+// stands before any group, a line of the group is not valid UTF-8.
+std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* error = nullptr,
+                                              const QStringList& locales = messageLocales());
 
 // Reads and parses an entry from disk: regular files only, at most kMaxDesktopEntrySize bytes.
 std::optional<DesktopEntry> readDesktopEntry(const QString& path, QString* error = nullptr);
 
 // Splits an Exec value into arguments: double quotes group, \" \` \$ \\ are escapes inside
 // them; field codes for files and addresses are dropped (the bar hands the program none), %i
-// becomes "--icon <Icon>", %c the name, %k `entryPath`, %% a percent sign. Nothing, with the
-// reason, for an unterminated quote or an unknown field code.
+// becomes "--icon <Icon>", %c the (translated) name, %k `entryPath`, %% a percent sign.
+// Nothing, with the reason, for an unterminated quote, an unknown field code or a lone
+// backslash at the end.
 std::optional<QStringList> splitExec(const DesktopEntry& entry, const QString& entryPath,
                                      QString* error = nullptr);
 
-// Everything that decides whether and how the entry starts, without starting it: its type, the
-// Hidden flag, TryExec, the Exec line, the terminal for Terminal=true and the working folder
+// Whether the entry may be started at all, whichever way: its type, the Hidden flag, TryExec.
+bool desktopEntryStartable(const DesktopEntry& entry, const ExecutableLookup& lookup,
+                           QString* error = nullptr);
+
+// Everything that decides whether and how the entry's program starts, without starting it:
+// desktopEntryStartable, the Exec line, the terminal for Terminal=true and the working folder
 // (Path, else `fallbackDir`).
 std::optional<DesktopLaunch> planDesktopLaunch(const DesktopEntry& entry, const QString& entryPath,
                                                const QString& fallbackDir,
                                                const ExecutableLookup& lookup,
                                                QString* error = nullptr);
 
-// Reads the entry at `path` and starts the program it describes, detached. False, with the
-// reason, when the entry cannot or must not be started.
-bool startDesktopEntry(const QString& path, const QString& fallbackDir, QString* error = nullptr);
+// The name the entry is known by on the session bus when it is DBusActivatable: its file name
+// without ".desktop", when that is a valid well-known bus name. Empty otherwise.
+QString desktopEntryBusName(const QString& path);
 
 // Whether the shell should start `path` as a desktop entry rather than open it as a document.
 bool isDesktopEntryPath(const QString& path);

@@ -36,13 +36,20 @@ class TestDesktopEntry : public QObject {
 private slots:
     void plansLaunch_data();
     void plansLaunch();
+    void picksTranslation_data();
+    void picksTranslation();
+    void localesFromEnvironment_data();
+    void localesFromEnvironment();
+    void busNameFromFileName_data();
+    void busNameFromFileName();
     void readsOnlyBoundedRegularFiles();
     void iconFromAbsolutePath();
     void shellStartsRealEntry();
 };
 
 void TestDesktopEntry::plansLaunch_data() {
-    QTest::addColumn<QByteArray>("body"); // appended to a [Desktop Entry] header unless it has one
+    // appended to a [Desktop Entry] header unless it has one, starts a group or is empty
+    QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QStringList>("command"); // program, then its arguments; empty: not started
     QTest::addColumn<QString>("directory");
@@ -100,6 +107,13 @@ Exec=prog a\\ b C:\\\\dir
         << QByteArray("Type=Application\nTerminal=true\nExec=prog\n")
         << QStringList{"prog", "xterm"} << QStringList{"/usr/bin/xterm", "-e", "/usr/bin/prog"}
         << kFallback << QString();
+    QTest::newRow("escaped backslash at the end of Exec")
+        << QByteArray("Type=Application\nExec=prog a\\\\\\\\\n") << usual
+        << QStringList{"/usr/bin/prog", "a\\"} << kFallback << QString();
+    QTest::newRow("comments before the group, bad UTF-8 in another group")
+        << QByteArray("# caf\xe9\n\n[Desktop Entry]\nType=Application\nExec=prog\n"
+                      "[Desktop Action x]\nName=caf\xe9\n")
+        << usual << QStringList{"/usr/bin/prog"} << kFallback << QString();
     QTest::newRow("TryExec present")
         << QByteArray("Type=Application\nTryExec=prog\nExec=prog\n") << usual
         << QStringList{"/usr/bin/prog"} << kFallback << QString();
@@ -136,9 +150,25 @@ Exec=prog a\\ b C:\\\\dir
         << QStringLiteral("unknown field code %x");
     QTest::newRow("lone % at the end") << QByteArray("Type=Application\nExec=prog %\n") << usual
                                        << QStringList() << QString() << QStringLiteral("lone %");
-    QTest::newRow("no [Desktop Entry] group")
-        << QByteArray("[Something Else]\nType=Application\nExec=prog\n") << usual << QStringList()
-        << QString() << QStringLiteral("no [Desktop Entry]");
+    QTest::newRow("first group is another")
+        << QByteArray("[Desktop Action new]\nExec=prog\n[Desktop Entry]\nType=Application\n"
+                      "Exec=prog\n")
+        << usual << QStringList() << QString()
+        << QStringLiteral("first group is [Desktop Action new], not [Desktop Entry]");
+    QTest::newRow("no [Desktop Entry] group") << QByteArray() << usual << QStringList() << QString()
+                                              << QStringLiteral("no [Desktop Entry]");
+    QTest::newRow("key before any group")
+        << QByteArray("Type=Application\n[Desktop Entry]\nType=Application\nExec=prog\n") << usual
+        << QStringList() << QString() << QStringLiteral("line 1 holds a key before any");
+    QTest::newRow("value not UTF-8")
+        << QByteArray("Type=Application\nName=caf\xc3\nExec=prog\n") << usual << QStringList()
+        << QString() << QStringLiteral("line 3 is not valid UTF-8");
+    QTest::newRow("Exec ends in a lone backslash")
+        << QByteArray("Type=Application\nExec=prog a\\\n") << usual << QStringList() << QString()
+        << QStringLiteral("lone backslash");
+    QTest::newRow("Exec's string escape leaves a lone backslash")
+        << QByteArray("Type=Application\nExec=prog a\\\\\n") << usual << QStringList() << QString()
+        << QStringLiteral("lone backslash");
     QTest::newRow("not key=value")
         << QByteArray("Type=Application\njust words\nExec=prog\n") << usual << QStringList()
         << QString() << QStringLiteral("line 3");
@@ -151,12 +181,14 @@ void TestDesktopEntry::plansLaunch() {
     QFETCH(QString, directory);
     QFETCH(QString, error);
 
-    const QByteArray text = body.contains("[Desktop Entry]") || body.startsWith('[')
-                                ? body
-                                : "[Desktop Entry]\n" + body;
+    const QByteArray text =
+        body.contains("[Desktop Entry]") || body.startsWith('[') || body.isEmpty()
+            ? body
+            : "[Desktop Entry]\n" + body;
     QString why;
     std::optional<DesktopLaunch> launch;
-    if (const std::optional<DesktopEntry> entry = parseDesktopEntry(text, &why))
+    // No locale: the rows stand whatever language the machine running them is set to.
+    if (const std::optional<DesktopEntry> entry = parseDesktopEntry(text, &why, {}))
         launch = planDesktopLaunch(*entry, kEntryPath, kFallback, lookupIn(installed), &why);
 
     if (command.isEmpty()) {
@@ -167,6 +199,109 @@ void TestDesktopEntry::plansLaunch() {
     QVERIFY2(launch, qPrintable(why));
     QCOMPARE(QStringList{launch->program} + launch->arguments, command);
     QCOMPARE(launch->workingDirectory, directory);
+}
+
+void TestDesktopEntry::picksTranslation_data() {
+    QTest::addColumn<QStringList>("locales");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("icon");
+
+    QTest::newRow("language alone") << QStringList{"ja"} << "日本語"
+                                    << "icon-ja";
+    QTest::newRow("country beats language") << QStringList{"ja_JP.UTF-8"} << "日本"
+                                            << "icon-ja"; // no Icon[ja_JP]: falls to ja
+    QTest::newRow("unknown country falls to the language") << QStringList{"ja_XX.eucJP"} << "日本語"
+                                                           << "icon-ja";
+    QTest::newRow("language and modifier") << QStringList{"sr_RS.UTF-8@latin"} << "latinica RS"
+                                           << "plain";
+    QTest::newRow("modifier without its country") << QStringList{"sr_ME@latin"} << "latinica"
+                                                  << "plain";
+    QTest::newRow("modifier unknown") << QStringList{"sr_RS@ijekavian"} << "srpski"
+                                      << "plain";
+    QTest::newRow("first locale of the list that the entry has")
+        << QStringList{"de_DE", "sr", "ja"} << "srpski"
+        << "icon-ja"; // each key on its own
+    QTest::newRow("C locale") << QStringList{"C.UTF-8"} << "Plain"
+                              << "plain";
+    QTest::newRow("no locale") << QStringList() << "Plain"
+                               << "plain";
+}
+
+// Name and Icon come in the user's language, and %c hands the program that same name.
+void TestDesktopEntry::picksTranslation() {
+    QFETCH(QStringList, locales);
+    QFETCH(QString, name);
+    QFETCH(QString, icon);
+    const QByteArray text = "[Desktop Entry]\nType=Application\nExec=prog %c\n"
+                            "Name=Plain\nName[ja]=日本語\nName[ja_JP]=日本\nName[sr]=srpski\n"
+                            "Name[sr@latin]=latinica\nName[sr_RS@latin]=latinica RS\n"
+                            "Icon=plain\nIcon[ja]=icon-ja\n";
+    QString why;
+    const std::optional<DesktopEntry> entry = parseDesktopEntry(text, &why, locales);
+    QVERIFY2(entry, qPrintable(why));
+    QCOMPARE(entry->name, name);
+    QCOMPARE(entry->icon, icon);
+    QCOMPARE(splitExec(*entry, kEntryPath), (QStringList{"prog", name}));
+}
+
+void TestDesktopEntry::localesFromEnvironment_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("all");
+    QTest::addColumn<QByteArray>("messages");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QStringList>("locales");
+
+    QTest::newRow("LC_ALL over the others")
+        << QByteArray() << QByteArray("ja_JP.UTF-8") << QByteArray("de_DE") << QByteArray("fr_FR")
+        << QStringList{"ja_JP.UTF-8"};
+    QTest::newRow("LC_MESSAGES over LANG") << QByteArray() << QByteArray() << QByteArray("de_DE")
+                                           << QByteArray("fr_FR") << QStringList{"de_DE"};
+    QTest::newRow("LANG alone") << QByteArray() << QByteArray() << QByteArray()
+                                << QByteArray("fr_FR") << QStringList{"fr_FR"};
+    QTest::newRow("LANGUAGE's list first")
+        << QByteArray("sr@latin::en") << QByteArray() << QByteArray() << QByteArray("ja_JP.UTF-8")
+        << QStringList{"sr@latin", "en", "ja_JP.UTF-8"};
+    QTest::newRow("LANGUAGE under the C locale too")
+        << QByteArray("ja") << QByteArray("C.UTF-8") << QByteArray() << QByteArray()
+        << QStringList{"ja", "C.UTF-8"};
+}
+
+void TestDesktopEntry::localesFromEnvironment() {
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, all);
+    QFETCH(QByteArray, messages);
+    QFETCH(QByteArray, lang);
+    QFETCH(QStringList, locales);
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    const QByteArray values[] = {language, all, messages, lang};
+    QByteArray saved[4];
+    for (int i = 0; i < 4; ++i) {
+        saved[i] = qgetenv(names[i]);
+        qputenv(names[i], values[i]); // empty counts as unset
+    }
+    const QStringList got = messageLocales();
+    for (int i = 0; i < 4; ++i)
+        qputenv(names[i], saved[i]);
+    QCOMPARE(got, locales);
+}
+
+void TestDesktopEntry::busNameFromFileName_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("busName");
+    QTest::newRow("reverse domain") << "/a/org.example.Foo.desktop"
+                                    << "org.example.Foo";
+    QTest::newRow("dashes and underscores") << "org.example.my-app_2.desktop"
+                                            << "org.example.my-app_2";
+    QTest::newRow("one element") << "/a/firefox.desktop" << QString();
+    QTest::newRow("element starting with a digit") << "org.2example.Foo.desktop" << QString();
+    QTest::newRow("empty element") << "org..Foo.desktop" << QString();
+    QTest::newRow("other characters") << "org.example.Foo bar.desktop" << QString();
+}
+
+void TestDesktopEntry::busNameFromFileName() {
+    QFETCH(QString, path);
+    QFETCH(QString, busName);
+    QCOMPARE(desktopEntryBusName(path), busName);
 }
 
 void TestDesktopEntry::readsOnlyBoundedRegularFiles() {

@@ -56,7 +56,7 @@ bool LinuxShell::execute(QWidget*, const QString& verb, const QString& file,
         }
         // A desktop entry starts the application it describes, not an editor.
         if (isDesktopEntryPath(target)) {
-            if (startDesktopEntry(target, directory, &error)) return true;
+            if (desktopEntries.start(target, directory, &error)) return true;
             report(file, error);
             return false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/desktop_entry_launcher.h"
 #include "platform/shell.h"
 
 namespace kb {
@@ -12,6 +13,8 @@ public:
                  const QString& directory) override;
     // The program that opens non-executables; tests point it at a recorder.
     QString opener = QStringLiteral("xdg-open");
+    // Starts the applications that desktop entries describe.
+    DesktopEntryLauncher desktopEntries;
 };
 
 } // namespace kb

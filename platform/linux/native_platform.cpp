@@ -8,6 +8,7 @@
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_tray.h"
 #include "platform/x11/x11_key_state.h"
+#include "platform/x11/x11_launch_feedback.h"
 #include "platform/x11/x11_window_system.h"
 
 #include <QCursor>
@@ -33,6 +34,8 @@ bool displayAvailable(const char** why) {
 }
 
 struct NativePlatform::Impl {
+    Impl() { shell.desktopEntries.setFeedback(&feedback); }
+    X11LaunchFeedback feedback;
     X11WindowSystem windows;
     LinuxShell shell;
     X11KeyState keys;

@@ -11,6 +11,11 @@ namespace kb {
 // Null when the program does not run on X11.
 Display* x11Display();
 
+// A fresh server time (an X Time) from the display: after a polled hotkey no recent X event
+// carries one, and a stale time lets focus-stealing prevention refuse what it stamps. Waits a
+// bounded time for the server's answer; CurrentTime (0) stands in when none comes.
+unsigned long serverTime(Display* d);
+
 // Makes sure Qt's own requests (a map, a property Qt wrote) reach the server before ours.
 void flushQtConnection();
 

@@ -10,10 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
 #include <vector>
-
-#include <poll.h>
 
 namespace kb {
 
@@ -66,33 +63,6 @@ void setUnmappedState(Display* d, Window w, const char* state, bool on) {
     if (on) atoms.push_back(a);
     XChangeProperty(d, w, prop, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
-}
-
-// A fresh server time: after a polled hotkey no recent X event carries one, and a stale time
-// lets focus-stealing prevention refuse the activation. Waits a bounded time for the server's
-// answer; CurrentTime stands in when none comes.
-Time serverTime(Display* d) {
-    static Window probe = 0;
-    if (!probe) {
-        XSetWindowAttributes attrs{};
-        attrs.event_mask = PropertyChangeMask;
-        probe = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
-                              CopyFromParent, CWEventMask, &attrs);
-    }
-    Atom prop = atom(d, "_KESTRELBAR_TIMESTAMP");
-    XChangeProperty(d, probe, prop, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XFlush(d);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    for (;;) {
-        XEvent ev;
-        while (XCheckTypedWindowEvent(d, probe, PropertyNotify, &ev))
-            if (ev.xproperty.atom == prop) return ev.xproperty.time;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return CurrentTime;
-        pollfd fd{ConnectionNumber(d), POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) > 0) XEventsQueued(d, QueuedAfterReading);
-    }
 }
 
 void activate(Display* d, Window w) {
