@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A Wayland session on GNOME's own compositor, headless: with its Xwayland the bar runs as an
+# X11 client (placed, clickable, its dialogs open); the user's own QT_QPA_PLATFORM still wins;
+# without Xwayland it says so in one line and runs as a plain Wayland window.
+source "$(dirname "$0")/lib.sh"
+kb_mutter_start
+
+marker=$KB_E2E_DIR/marker
+cat >"$KB_E2E_DIR/note.sh" <<EOF2
+#!/bin/sh
+printf '%s\n' "\${QT_QPA_PLATFORM-unset}" > '$marker'
+EOF2
+chmod +x "$KB_E2E_DIR/note.sh"
+kb_store_set Settings 窓X 1500 Settings 窓Y 3000 \
+    Page1 AppName1 "Note" Page1 AppPath1 "$KB_E2E_DIR/note.sh"
+
+kb_start_bar
+if ! bar=$(kb_wait_window Form1 15); then
+    kb_check "the bar maps as an X11 window" false
+    kb_finish
+fi
+kb_check "the bar maps as an X11 window" true
+kb_check "at its stored place (1500, 3000 twips)" [ "$(kb_window_pos "$bar")" = "100 200" ]
+kb_check "kept off the taskbar" bash -c "xprop -id $bar _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+kb_check "no line about a missing X server" bash -c "! grep -q 'no X server' '$KB_E2E_DIR/kestrelbar.log'"
+
+# Button 1 covers 24..32, 4..16 of the bar.
+kb_click_in "$bar" 28 10
+if kb_wait_file "$marker"; then
+    kb_check "a click starts the stored program" true
+    kb_check "which does not inherit the platform chosen for the bar" [ "$(cat "$marker")" = unset ]
+else
+    kb_check "a click starts the stored program" false
+fi
+
+# The settings button covers 360..391, 4..17 of the bar.
+kb_click_in "$bar" 370 10
+settings_open() { kb_wait_window Form3 >/dev/null; }
+kb_check "the settings dialog opens" settings_open
+kb_stop_bar
+
+# The user's choice of platform wins: a Wayland client, no X11 window.
+QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client kb_start_bar
+kb_check "QT_QPA_PLATFORM=wayland makes a Wayland window" \
+    kb_wait_for 15 grep -q 'xdg_toplevel@[0-9]*\.set_title' "$KB_E2E_DIR/kestrelbar.log"
+kb_check "and no X11 bar" [ -z "$(kb_find_windows Form1)" ]
+kb_stop_bar
+kb_e2e_cleanup
+
+# No Xwayland: one line, then a plain Wayland window.
+KB_E2E_DIR=''
+KB_E2E_X=''
+kb_mutter_start --no-x11
+kb_check "no X server to reach" [ -z "${DISPLAY:-}" ]
+WAYLAND_DEBUG=client kb_start_bar
+log=$KB_E2E_DIR/kestrelbar.log
+# The splash, then the bar: two top-level windows.
+toplevels() { [ "$(grep -c 'xdg_toplevel@[0-9]*\.set_title' "$log")" -ge 2 ]; }
+kb_check "runs as Wayland windows, the splash and then the bar" kb_wait_for 15 toplevels
+kb_check "says so in one line" [ "$(grep -c '^kestrelbar: no X server (Xwayland)' "$log")" = 1 ]
+kb_check "and keeps running" kill -0 "$KB_BAR_PID"
+
+kb_finish
