@@ -32,11 +32,12 @@ tray_icons() {
     done
 }
 bars() { kb_find_windows Form1 | wc -l; }
-# A session bus for this display: what an autolaunch leaves behind.
+# A session bus started from this test's programs (they all have its scratch HOME): what an
+# autolaunch leaves behind.
 display_buses() {
     local pid
     for pid in $(pgrep -x 'dbus-daemon|dbus-launch'); do
-        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "HOME=$HOME" && echo "$pid"
     done
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
@@ -89,6 +90,20 @@ kb_check "the first bar comes above the covering window" kb_wait_for 5 kb_is_top
 kb_check "one bar" [ "$(bars)" = 1 ]
 kb_check "one icon" [ "$(tray_icons | wc -l)" = 1 ]
 kb_check "one running copy" [ "$(bar_pids)" = "$first" ]
+
+# A first copy that does not answer (stopped here): the second start waits a moment, says so
+# and fails rather than run a second bar.
+kill -STOP "$first"
+started=$(date +%s%N)
+(cd "$KB_E2E_DIR/cwd" && timeout 10 "$KB_BIN") >"$KB_E2E_DIR/second.log" 2>&1
+status=$?
+took=$((($(date +%s%N) - started) / 1000000))
+kill -CONT "$first"
+kb_check "a start beside a copy that does not answer fails" [ "$status" = 1 ]
+kb_check "within a second too ($took ms)" [ "$took" -lt 1000 ]
+kb_check "and says why" grep -q '^kestrelbar: already running here, but that copy does not answer$' \
+    "$KB_E2E_DIR/second.log"
+kb_check "still one bar" [ "$(bars)" = 1 ]
 
 kb_stop_bar
 kb_start_bar
