@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A Wayland session on GNOME's own compositor, headless: with its Xwayland the bar runs as an
-# X11 client (placed, clickable, its dialogs open); the user's own QT_QPA_PLATFORM still wins;
+# X11 client (placed, clickable, its dialogs open, a second start hands over to it); the
+# user's own QT_QPA_PLATFORM still wins;
 # without Xwayland it says so in one line and runs as a plain Wayland window.
 source "$(dirname "$0")/lib.sh"
 kb_mutter_start
@@ -37,6 +38,15 @@ fi
 kb_click_in "$bar" 370 10
 settings_open() { kb_wait_window Form3 >/dev/null; }
 kb_check "the settings dialog opens" settings_open
+
+# Here too a second start, as a desktop shortcut would run it, hands over to the first.
+started=$(date +%s%N)
+(cd "$KB_E2E_DIR/cwd" && timeout 10 "$KB_BIN") >>"$KB_E2E_DIR/kestrelbar.log" 2>&1
+status=$?
+took=$((($(date +%s%N) - started) / 1000000))
+kb_check "a second start ends with status 0" [ "$status" = 0 ]
+kb_check "within a second ($took ms)" [ "$took" -lt 1000 ]
+kb_check "leaving one bar" [ "$(kb_find_windows Form1 | wc -l)" = 1 ]
 kb_stop_bar
 
 # The user's choice of platform wins: a Wayland client, no X11 window.
