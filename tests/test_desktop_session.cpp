@@ -1,9 +1,16 @@
 // How the program settles its desktop session before the toolkit starts: which Qt platform it
 // runs on, and the bus name that marks the running copy of a user on a display.
 #include "platform/linux/desktop_session.h"
+#include "platform/platform.h"
 
+#include <QDBusConnection>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using kb::PluginChoice;
 using kb::SessionFacts;
@@ -124,6 +131,40 @@ private slots:
             QVERIFY(n.size() <= 255);
         }
         QCOMPARE(name(first) == name(second), same);
+    }
+
+    // Without a session bus the D-Bus library would start one for the display that outlives
+    // the program. A bus that is there (in the environment or as the user's own socket) is left
+    // alone, and the programs the bar starts never see the stand-in address. One process: the
+    // library reads the address once, so the steps run in this order.
+    void busAutolaunchHeldBack() {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        kb::prepareSession();
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("unix:path=/nonexistent/bus"));
+
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray socketPath = QFile::encodeName(runtime.filePath(QStringLiteral("bus")));
+        const int userBus = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
+        QCOMPARE(::bind(userBus, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        kb::prepareSession();
+        QVERIFY(!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+        ::close(userBus);
+        ::unlink(socketPath.constData());
+
+        kb::prepareSession();
+        QVERIFY(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
+        kb::settleSession();
+        QVERIFY(!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+        QVERIFY(!QDBusConnection::sessionBus().isConnected());
+        // The platform the user chose stays for the programs the bar starts.
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
     }
 };
 
