@@ -32,6 +32,8 @@
 #   kb_store_file                 print the store's file path
 #   kb_start_bar [ARGS...]        start $KB_BIN in $KB_E2E_DIR/cwd; sets KB_BAR_PID
 #   kb_stop_bar                   end the bar started last
+#   kb_run_again [LOG]            run $KB_BIN in the foreground (at most 10 s, output to LOG or
+#                                 kestrelbar.log); sets KB_RUN_STATUS and KB_RUN_MS, its time
 #   kb_wait_window ROLE [T]       print the id of the program's mapped window with that role
 #   kb_wait_titled TITLE [T]      print the id of the program's mapped window with that title
 #   kb_wait_menu [T]              print the id of the program's open popup menu
@@ -237,6 +239,15 @@ kb_stop_bar() {
     kb_wait_for 5 bash -c "! kill -0 $KB_BAR_PID" || kill -9 "$KB_BAR_PID" 2>/dev/null
     wait "$KB_BAR_PID" 2>/dev/null
     KB_BAR_PID=
+}
+
+# shellcheck disable=SC2034 # KB_RUN_STATUS and KB_RUN_MS are for the scripts
+kb_run_again() {
+    local log=${1:-$KB_E2E_DIR/kestrelbar.log} started
+    started=$(date +%s%N)
+    (cd "$KB_E2E_DIR/cwd" && timeout 10 "$KB_BIN") >>"$log" 2>&1
+    KB_RUN_STATUS=$?
+    KB_RUN_MS=$((($(date +%s%N) - started) / 1000000))
 }
 
 kb_window_role() {

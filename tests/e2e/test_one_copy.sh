@@ -79,13 +79,9 @@ KB_E2E_PIDS+=($!)
 not_top() { ! kb_is_top "$bar"; }
 kb_check "a window covers the bar" kb_wait_for 10 not_top
 
-started=$(date +%s%N)
-(cd "$KB_E2E_DIR/cwd" && timeout 10 "$KB_BIN") >>"$KB_E2E_DIR/kestrelbar.log" 2>&1
-status=$?
-took=$((($(date +%s%N) - started) / 1000000))
-kb_log "the second start ended after $took ms"
-kb_check "the second start ends with status 0" [ "$status" = 0 ]
-kb_check "within a second ($took ms)" [ "$took" -lt 1000 ]
+kb_run_again
+kb_check "the second start ends with status 0" [ "$KB_RUN_STATUS" = 0 ]
+kb_check "within a second ($KB_RUN_MS ms)" [ "$KB_RUN_MS" -lt 1000 ]
 kb_check "the first bar comes above the covering window" kb_wait_for 5 kb_is_top "$bar"
 kb_check "one bar" [ "$(bars)" = 1 ]
 kb_check "one icon" [ "$(tray_icons | wc -l)" = 1 ]
@@ -94,13 +90,10 @@ kb_check "one running copy" [ "$(bar_pids)" = "$first" ]
 # A first copy that does not answer (stopped here): the second start waits a moment, says so
 # and fails rather than run a second bar.
 kill -STOP "$first"
-started=$(date +%s%N)
-(cd "$KB_E2E_DIR/cwd" && timeout 10 "$KB_BIN") >"$KB_E2E_DIR/second.log" 2>&1
-status=$?
-took=$((($(date +%s%N) - started) / 1000000))
+kb_run_again "$KB_E2E_DIR/second.log"
 kill -CONT "$first"
-kb_check "a start beside a copy that does not answer fails" [ "$status" = 1 ]
-kb_check "within a second too ($took ms)" [ "$took" -lt 1000 ]
+kb_check "a start beside a copy that does not answer fails" [ "$KB_RUN_STATUS" = 1 ]
+kb_check "within a second too ($KB_RUN_MS ms)" [ "$KB_RUN_MS" -lt 1000 ]
 kb_check "and says why" grep -q '^kestrelbar: already running here, but that copy does not answer$' \
     "$KB_E2E_DIR/second.log"
 kb_check "still one bar" [ "$(bars)" = 1 ]

@@ -40,12 +40,9 @@ settings_open() { kb_wait_window Form3 >/dev/null; }
 kb_check "the settings dialog opens" settings_open
 
 # Here too a second start, as a desktop shortcut would run it, hands over to the first.
-started=$(date +%s%N)
-(cd "$KB_E2E_DIR/cwd" && timeout 10 "$KB_BIN") >>"$KB_E2E_DIR/kestrelbar.log" 2>&1
-status=$?
-took=$((($(date +%s%N) - started) / 1000000))
-kb_check "a second start ends with status 0" [ "$status" = 0 ]
-kb_check "within a second ($took ms)" [ "$took" -lt 1000 ]
+kb_run_again
+kb_check "a second start ends with status 0" [ "$KB_RUN_STATUS" = 0 ]
+kb_check "within a second ($KB_RUN_MS ms)" [ "$KB_RUN_MS" -lt 1000 ]
 kb_check "leaving one bar" [ "$(kb_find_windows Form1 | wc -l)" = 1 ]
 kb_stop_bar
 
