@@ -34,16 +34,37 @@ else
     kb_check "a click starts the stored program" false
 fi
 
+# The tip and the hotkey, as on X11: hovering the named button shows its tip; with a terminal
+# over the bar, Ctrl+M held brings the bar above it.
+xdotool mousemove 122 210 mousemove 128 210
+tip_shown() { kb_wait_window frmTTP 5 >/dev/null; }
+kb_check "hovering a button shows its tip" tip_shown
+xdotool mousemove 122 210 # the bar's background, which closes the tip
+no_tip() { [ -z "$(kb_find_windows frmTTP)" ]; }
+kb_check "the bar's background closes it" kb_wait_for 5 no_tip
+xdotool mousemove 600 600
+xterm -geometry 80x10+0+150 -e sleep 60 &
+xterm_pid=$!
+KB_E2E_PIDS+=("$xterm_pid")
+xterm=$(kb_wait_first 10 terminal xdotool search --onlyvisible --pid "$xterm_pid")
+kb_check "a terminal covers the bar" kb_wait_for 10 kb_is_top "$xterm"
+xdotool keydown ctrl+m
+kb_check "Ctrl+M brings the bar above it" kb_wait_for 3 kb_is_top "$bar"
+xdotool keyup ctrl+m
+
+# Here too a second start, as a desktop shortcut would run it, hands over to the first.
+xdotool windowactivate --sync "$xterm" windowraise "$xterm" >/dev/null 2>&1
+kb_check "the terminal in front again" kb_wait_for 5 kb_is_top "$xterm"
+kb_run_again
+kb_check "a second start ends with status 0" [ "$KB_RUN_STATUS" = 0 ]
+kb_check "within a second ($KB_RUN_MS ms)" [ "$KB_RUN_MS" -lt 1000 ]
+kb_check "and brings the bar above the terminal" kb_wait_for 3 kb_is_top "$bar"
+kb_check "leaving one bar" [ "$(kb_find_windows Form1 | wc -l)" = 1 ]
+
 # The settings button covers 360..391, 4..17 of the bar.
 kb_click_in "$bar" 370 10
 settings_open() { kb_wait_window Form3 >/dev/null; }
 kb_check "the settings dialog opens" settings_open
-
-# Here too a second start, as a desktop shortcut would run it, hands over to the first.
-kb_run_again
-kb_check "a second start ends with status 0" [ "$KB_RUN_STATUS" = 0 ]
-kb_check "within a second ($KB_RUN_MS ms)" [ "$KB_RUN_MS" -lt 1000 ]
-kb_check "leaving one bar" [ "$(kb_find_windows Form1 | wc -l)" = 1 ]
 kb_stop_bar
 
 # The user's choice of platform wins: a Wayland client, no X11 window.
