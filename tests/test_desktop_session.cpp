@@ -110,6 +110,9 @@ private slots:
                                       << QStringList{"1001", "xcb", ":0", ""} << false;
         QTest::newRow("remote host") << QStringList{"1000", "xcb", "host.example:0", ""}
                                      << QStringList{"1000", "xcb", ":0", ""} << false;
+        QTest::newRow("Wayland through its EGL plugin")
+            << QStringList{"1000", "wayland", "", "wayland-0"}
+            << QStringList{"1000", "wayland-egl", "", "wayland-0"} << true;
         QTest::newRow("Wayland socket with odd characters")
             << QStringList{"1000", "wayland", "", "wayland-0"}
             << QStringList{"1000", "wayland", "", "/run/user/1000/wayland.0"} << false;

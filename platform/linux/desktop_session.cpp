@@ -95,7 +95,7 @@ QString runningCopyName(unsigned uid, const QString& platformName, const QString
     QString where;
     if (platformName == QLatin1String("xcb"))
         where = xDisplayKey(display);
-    else if (platformName == QLatin1String("wayland"))
+    else if (platformName.startsWith(QLatin1String("wayland"))) // also "wayland-egl"
         where = waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay;
     else
         where = platformName;
@@ -123,17 +123,18 @@ std::string prepareSession() {
     return {};
 }
 
+// Qt's threads run by now: the environment is changed through Qt, under its lock.
 void settleSession() {
     if (setPlatformPlugin) {
-        unsetenv("QT_QPA_PLATFORM");
+        qunsetenv("QT_QPA_PLATFORM");
         setPlatformPlugin = false;
     }
     if (setNoBusAddress) {
         // The first connection fixes the address for the whole run; later ones, Qt's own
         // included, fail the same way without looking at the environment again.
         QDBusConnection::sessionBus();
-        if (environment("DBUS_SESSION_BUS_ADDRESS") == kNoBusAddress)
-            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (qgetenv("DBUS_SESSION_BUS_ADDRESS") == kNoBusAddress)
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         setNoBusAddress = false;
     }
 }
