@@ -2,6 +2,7 @@
 #include "app/startup_window.h"
 #include "base/settings_store.h"
 #include "platform/platform.h"
+#include "platform/running_copy.h"
 #include "resources/resources.h"
 #include "ui/ui_fonts.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     const char* why = nullptr;
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrelbar: %s\n", why);
         return 1;
     }
+    const std::string note = kb::prepareSession();
+    if (!note.empty()) std::fprintf(stderr, "kestrelbar: %s\n", note.c_str());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrelbar"));
     QApplication::setOrganizationName(QStringLiteral("Kestrelbar"));
@@ -27,6 +31,17 @@ int main(int argc, char** argv) {
 
     kb::NativePlatform native;
     const kb::Platform services = native.services();
+    // A start while the bar already runs here hands over to that copy: one bar, one icon, one
+    // hotkey watcher writing the store.
+    switch (services.runningCopy->claim()) {
+    case kb::RunningCopy::Claim::First:
+        break;
+    case kb::RunningCopy::Claim::HandedOver:
+        return 0;
+    case kb::RunningCopy::Claim::NoAnswer:
+        std::fprintf(stderr, "kestrelbar: already running here, but that copy does not answer\n");
+        return 1;
+    }
     kb::SettingsStore store;
     kb::Module1 module(services, store);
 

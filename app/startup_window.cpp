@@ -8,6 +8,7 @@
 #include "platform/close_requests.h"
 #include "platform/cursor.h"
 #include "platform/notify_icon_record.h"
+#include "platform/running_copy.h"
 #include "platform/tray.h"
 #include "platform/window_system.h"
 #include "resources/resources.h"
@@ -82,6 +83,13 @@ Form2::Form2(Module1& app)
         QPointer<Form2> self(this);
         requests->setHandler([self] {
             if (self) self->close();
+        });
+    }
+    // A later start of the program asks this copy to come forward, as the icon and the hotkey do.
+    if (RunningCopy* copy = app.platform().runningCopy) {
+        QPointer<Form2> self(this);
+        copy->setBringToFrontHandler([self] {
+            if (self) self->app_.BringToFront(self->app_.form1());
         });
     }
     Form_Load();

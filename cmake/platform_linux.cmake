@@ -22,17 +22,22 @@ set(KB_PLATFORM_SOURCES
     platform/notify_icon_record.h
     platform/path_separator.h
     platform/platform.h
+    platform/running_copy.h
     platform/shell.h
     platform/tray.h
     platform/window_system.h
     platform/linux/dbus_activation.cpp
     platform/linux/dbus_activation.h
+    platform/linux/dbus_running_copy.cpp
+    platform/linux/dbus_running_copy.h
     platform/linux/desktop_close_requests.cpp
     platform/linux/desktop_close_requests.h
     platform/linux/desktop_help.cpp
     platform/linux/desktop_entry_launcher.cpp
     platform/linux/desktop_entry_launcher.h
     platform/linux/desktop_help.h
+    platform/linux/desktop_session.cpp
+    platform/linux/desktop_session.h
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace kb {
 
@@ -14,6 +15,7 @@ class Help;
 class FileFacts;
 class Cursor;
 class CloseRequests;
+class RunningCopy;
 
 // The platform services the program takes, one object each. The windows reach them through
 // the application context, never directly.
@@ -28,11 +30,21 @@ struct Platform {
     FileFacts* files = nullptr;
     Cursor* cursor = nullptr;
     CloseRequests* closeRequests = nullptr;
+    RunningCopy* runningCopy = nullptr;
 };
 
 // Whether there is a display to show the windows on, checked before the toolkit starts (which
 // aborts with a long message without one); `why` gets a one-line reason when there is none.
 bool displayAvailable(const char** why);
+
+// Settles, before the toolkit starts, what it would otherwise choose badly on its own: the X11
+// platform in a Wayland session that has an X server (unless the user chose a platform), and
+// no session bus started on demand when there is none. Returns a line for standard error, or
+// an empty text.
+std::string prepareSession();
+// Once the toolkit runs: takes what prepareSession() set for it out of the environment again,
+// so that the programs the bar starts inherit the session as it was.
+void settleSession();
 
 // Owns the services of the desktop the program runs on (X11 and Qt here).
 class NativePlatform {

@@ -145,6 +145,18 @@ private slots:
         QCOMPARE(t.ended, 0);
     }
 
+    // Starting the program again while it runs brings this copy's bar forward, as the icon's
+    // double-click does, and touches nothing else.
+    void laterStartBringsTheBarForward() {
+        TestApp t;
+        running(t);
+        t.fake.windows.calls.clear();
+        t.fake.runningCopy.startAgain();
+        QVERIFY(raised(t));
+        QCOMPARE(t.fake.tray.calls.size(), 1);
+        QCOMPARE(t.ended, 0);
+    }
+
     // A close request from outside (log-off, a signal) deletes the icon with the same record and
     // ends the program without saving anything.
     void closeRequestRemovesIconAndSavesNothing() {

@@ -1,4 +1,5 @@
 #include "platform/cursor.h"
+#include "platform/linux/dbus_running_copy.h"
 #include "platform/linux/desktop_close_requests.h"
 #include "platform/linux/desktop_help.h"
 #include "platform/linux/linux_shell.h"
@@ -46,9 +47,12 @@ struct NativePlatform::Impl {
     QtFileFacts files;
     QtCursor cursor;
     DesktopCloseRequests closeRequests;
+    DBusRunningCopy runningCopy;
 };
 
-NativePlatform::NativePlatform() : impl_(std::make_unique<Impl>()) {}
+NativePlatform::NativePlatform() : impl_(std::make_unique<Impl>()) {
+    settleSession();
+}
 NativePlatform::~NativePlatform() = default;
 
 Platform NativePlatform::services() const {
@@ -63,6 +67,7 @@ Platform NativePlatform::services() const {
     p.files = &impl_->files;
     p.cursor = &impl_->cursor;
     p.closeRequests = &impl_->closeRequests;
+    p.runningCopy = &impl_->runningCopy;
     return p;
 }
 

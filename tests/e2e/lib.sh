@@ -23,11 +23,17 @@
 #   kb_e2e_scratch                the scratch folder and private environment alone, no X server
 #                                 (kb_e2e_start calls it; call it first to work before X starts)
 #   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
+#   kb_session_bus                start a private session bus and export its address
+#   kb_mutter_start [--no-x11]    start GNOME's compositor headless (1280x800) on a private
+#                                 session bus, as a Wayland session: WAYLAND_DISPLAY and, with
+#                                 its Xwayland, DISPLAY and XAUTHORITY (instead of kb_e2e_start)
 #   kb_store_set S K V [S K V...] write keys into the store through the program's own store code
 #   kb_store_get S K              print a stored value (exit 3 when missing)
 #   kb_store_file                 print the store's file path
 #   kb_start_bar [ARGS...]        start $KB_BIN in $KB_E2E_DIR/cwd; sets KB_BAR_PID
 #   kb_stop_bar                   end the bar started last
+#   kb_run_again [LOG]            run $KB_BIN in the foreground (at most 10 s, output to LOG or
+#                                 kestrelbar.log); sets KB_RUN_STATUS and KB_RUN_MS, its time
 #   kb_wait_window ROLE [T]       print the id of the program's mapped window with that role
 #   kb_wait_titled TITLE [T]      print the id of the program's mapped window with that title
 #   kb_wait_menu [T]              print the id of the program's open popup menu
@@ -107,7 +113,7 @@ kb_e2e_scratch() {
     export XDG_CONFIG_HOME=$KB_E2E_DIR/config
     export XDG_RUNTIME_DIR=$KB_E2E_DIR/runtime
     export ICEWM_PRIVCFG=$KB_E2E_DIR/icewm
-    unset DISPLAY DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM
+    unset DISPLAY DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY XDG_SESSION_TYPE
     export LC_ALL=C.UTF-8
 }
 
@@ -149,6 +155,71 @@ kb_e2e_start() {
     fi
 }
 
+kb_session_bus() {
+    kb_e2e_scratch
+    command -v dbus-daemon >/dev/null || { echo "FAIL: dbus-daemon is not installed" >&2; exit 1; }
+    local fifo=$KB_E2E_DIR/busfd address
+    mkfifo "$fifo"
+    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$KB_E2E_DIR/bus.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    if ! read -r -t 10 address <"$fifo" || [ -z "$address" ]; then
+        echo "FAIL: the session bus did not start" >&2
+        exit 1
+    fi
+    rm -f "$fifo"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+kb_mutter_start() {
+    local x11=1
+    [ "${1:-}" = --no-x11 ] && x11=0
+    local tool
+    for tool in mutter xdotool xprop xwininfo import; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    done
+    [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
+    [ -x "$KB_STORE_TOOL" ] || { echo "FAIL: no store helper at $KB_STORE_TOOL" >&2; exit 1; }
+    kb_e2e_scratch
+    kb_session_bus
+    local socket=kb-wayland-$$ args=(--wayland --headless --virtual-monitor 1280x800)
+    [ "$x11" = 0 ] && args+=(--no-x11)
+    mutter "${args[@]}" --wayland-display="$socket" >"$KB_E2E_DIR/mutter.log" 2>&1 &
+    local mutter_pid=$!
+    KB_E2E_PIDS+=("$mutter_pid")
+    if ! kb_wait_for 20 test -S "$XDG_RUNTIME_DIR/$socket"; then
+        echo "FAIL: mutter did not start (see below)" >&2
+        cat "$KB_E2E_DIR/mutter.log" >&2
+        exit 1
+    fi
+    export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
+    [ "$x11" = 1 ] || return 0
+
+    # Its Xwayland: the display and the -auth file from the server's command line.
+    local xwayland=
+    kb_wait_for 20 pgrep -P "$mutter_pid" Xwayland && xwayland=$(pgrep -P "$mutter_pid" Xwayland)
+    if [ -z "$xwayland" ]; then
+        echo "FAIL: mutter started no Xwayland" >&2
+        cat "$KB_E2E_DIR/mutter.log" >&2
+        exit 1
+    fi
+    local -a argv
+    mapfile -d '' -t argv <"/proc/$xwayland/cmdline"
+    local i
+    for ((i = 1; i < ${#argv[@]}; i++)); do
+        case ${argv[i]} in
+        :*) export DISPLAY=${argv[i]} ;;
+        -auth) export XAUTHORITY=${argv[i + 1]} ;;
+        esac
+    done
+    KB_E2E_X=$DISPLAY
+    kb_log "mutter on $WAYLAND_DISPLAY, Xwayland on $DISPLAY, scratch folder $KB_E2E_DIR"
+    if ! kb_wait_for 20 kb_wm_running; then
+        echo "FAIL: mutter does not manage its Xwayland windows" >&2
+        cat "$KB_E2E_DIR/mutter.log" >&2
+        exit 1
+    fi
+}
+
 # The window manager has announced itself on the root window.
 kb_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -168,6 +239,15 @@ kb_stop_bar() {
     kb_wait_for 5 bash -c "! kill -0 $KB_BAR_PID" || kill -9 "$KB_BAR_PID" 2>/dev/null
     wait "$KB_BAR_PID" 2>/dev/null
     KB_BAR_PID=
+}
+
+# shellcheck disable=SC2034 # KB_RUN_STATUS and KB_RUN_MS are for the scripts
+kb_run_again() {
+    local log=${1:-$KB_E2E_DIR/kestrelbar.log} started
+    started=$(date +%s%N)
+    (cd "$KB_E2E_DIR/cwd" && timeout 10 "$KB_BIN") >>"$log" 2>&1
+    KB_RUN_STATUS=$?
+    KB_RUN_MS=$((($(date +%s%N) - started) / 1000000))
 }
 
 kb_window_role() {

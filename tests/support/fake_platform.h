@@ -11,6 +11,7 @@
 #include "platform/key_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "platform/running_copy.h"
 #include "platform/shell.h"
 #include "platform/tray.h"
 #include "platform/window_system.h"
@@ -167,6 +168,20 @@ private:
     bool pending_ = false;
 };
 
+class FakeRunningCopy : public RunningCopy {
+public:
+    Claim claim() override { return answer; }
+    void setBringToFrontHandler(Handler handler) override { handler_ = std::move(handler); }
+    // A later start of the program asking this copy to come forward.
+    void startAgain() {
+        if (handler_) handler_();
+    }
+    Claim answer = Claim::First;
+
+private:
+    Handler handler_;
+};
+
 struct FakePlatform {
     FakeWindowSystem windows;
     FakeShell shell;
@@ -178,6 +193,7 @@ struct FakePlatform {
     FakeFileFacts files;
     FakeCursor cursor;
     FakeCloseRequests closeRequests;
+    FakeRunningCopy runningCopy;
     Platform services();
 };
 

@@ -1,0 +1,78 @@
+#include "platform/linux/dbus_running_copy.h"
+
+#include "platform/linux/desktop_session.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace kb {
+
+namespace {
+
+constexpr char kInterface[] = "org.kestrelbar.Kestrelbar";
+// A later start waits this long for the running copy before it gives up; the whole start then
+// still ends well within a second.
+constexpr int kAnswerMilliseconds = 600;
+
+} // namespace
+
+DBusRunningCopy::DBusRunningCopy() = default;
+
+DBusRunningCopy::~DBusRunningCopy() {
+    if (!registered_) return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(serviceName());
+    bus.unregisterObject(QLatin1String(kObjectPath));
+}
+
+QString DBusRunningCopy::serviceName() {
+    return runningCopyName(::getuid(), QGuiApplication::platformName(),
+                           qEnvironmentVariable("DISPLAY"),
+                           qEnvironmentVariable("WAYLAND_DISPLAY"));
+}
+
+RunningCopy::Claim DBusRunningCopy::claim() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return Claim::First;
+    const QString name = serviceName();
+    // The object first, so that a start racing this one finds someone to answer once the
+    // name is ours.
+    if (!bus.registerObject(QLatin1String(kObjectPath), this,
+                            QDBusConnection::ExportScriptableSlots))
+        return Claim::First;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        registered_ = true;
+        return Claim::First;
+    }
+    bus.unregisterObject(QLatin1String(kObjectPath));
+    if (!reply.isValid()) return Claim::First; // the bus refused the name itself: run anyway
+
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(name, QLatin1String(kObjectPath), QLatin1String(kInterface),
+                                       QStringLiteral("BringToFront"));
+    const QDBusMessage answer = bus.call(call, QDBus::Block, kAnswerMilliseconds);
+    return answer.type() == QDBusMessage::ReplyMessage ? Claim::HandedOver : Claim::NoAnswer;
+}
+
+void DBusRunningCopy::setBringToFrontHandler(Handler handler) {
+    handler_ = std::move(handler);
+}
+
+void DBusRunningCopy::BringToFront() {
+    // Answered at once; the bar comes forward from the event loop right after.
+    QTimer::singleShot(0, this, [this] {
+        Handler handler = handler_; // the handler may replace itself
+        if (handler) handler();
+    });
+}
+
+} // namespace kb

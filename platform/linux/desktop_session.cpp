@@ -1,0 +1,142 @@
+#include "platform/linux/desktop_session.h"
+
+#include "platform/platform.h"
+
+#include <QDBusConnection>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kb {
+
+namespace {
+
+// What prepareSession() put into the environment for the toolkit alone, taken out again once
+// the toolkit has read it so that the programs the bar starts see the user's own environment.
+bool setPlatformPlugin = false;
+bool setNoBusAddress = false;
+constexpr char kNoBusAddress[] = "disabled:";
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool xServerReachable() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+// Letters and digits stand for themselves, anything else as _ and two hex digits, so that
+// different displays never share a name and every name is a valid bus name element.
+QString busNameElement(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+            out += c;
+        } else {
+            const QByteArray bytes = QString(c).toUtf8();
+            for (const char b : bytes)
+                out += QStringLiteral("_%1").arg(uchar(b), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+// ":0.0" and ":0" (and "unix:0") are the same X display.
+QString xDisplayKey(QString display) {
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) return display;
+    const qsizetype dot = display.indexOf(QLatin1Char('.'), colon);
+    if (dot >= 0) display.truncate(dot);
+    if (display.startsWith(QLatin1String("unix:"))) display.remove(0, 4);
+    return display;
+}
+
+// The per-user bus of a systemd session, which the D-Bus library finds on its own.
+bool userBusSocket() {
+    const std::string dir = environment("XDG_RUNTIME_DIR");
+    if (dir.empty()) return false;
+    struct stat st {};
+    return ::stat((dir + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+           st.st_uid == ::getuid();
+}
+
+// Without a session bus the D-Bus library falls back to "autolaunch:", which starts a
+// dbus-daemon for the X display that outlives the program. An address of a transport that does
+// not exist makes every connection fail at once instead; the library reads the address once,
+// at the first connection, and keeps it.
+void holdBackBusAutolaunch() {
+    if (!environment("DBUS_SESSION_BUS_ADDRESS").empty() || userBusSocket()) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress, 1);
+    setNoBusAddress = true;
+}
+
+} // namespace
+
+PluginChoice choosePlugin(const SessionFacts& facts, const std::function<bool()>& xReachable) {
+    if (!facts.qpaPlatform.empty()) return PluginChoice::Leave;
+    const bool wayland = facts.sessionType == "wayland" ||
+                         (facts.sessionType != "x11" && !facts.waylandDisplay.empty());
+    if (!wayland) return PluginChoice::Leave;
+    if (!facts.display.empty() && xReachable()) return PluginChoice::Xcb;
+    return PluginChoice::WaylandOnly;
+}
+
+QString runningCopyName(unsigned uid, const QString& platformName, const QString& display,
+                        const QString& waylandDisplay) {
+    QString where;
+    if (platformName == QLatin1String("xcb"))
+        where = xDisplayKey(display);
+    else if (platformName.startsWith(QLatin1String("wayland"))) // also "wayland-egl"
+        where = waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay;
+    else
+        where = platformName;
+    // Elements may not start with a digit: each gets a letter in front.
+    return QStringLiteral("org.kestrelbar.Kestrelbar.u%1.d%2").arg(uid).arg(busNameElement(where));
+}
+
+std::string prepareSession() {
+    holdBackBusAutolaunch();
+    const SessionFacts facts{environment("QT_QPA_PLATFORM"), environment("XDG_SESSION_TYPE"),
+                             environment("WAYLAND_DISPLAY"), environment("DISPLAY")};
+    switch (choosePlugin(facts, xServerReachable)) {
+    case PluginChoice::Xcb:
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setPlatformPlugin = true;
+        return {};
+    case PluginChoice::WaylandOnly:
+        setenv("QT_QPA_PLATFORM", "wayland", 1);
+        setPlatformPlugin = true;
+        return "no X server (Xwayland) in this Wayland session: the bar runs as a plain Wayland "
+               "window and cannot place itself, stay on top or see the hotkey";
+    case PluginChoice::Leave:
+        break;
+    }
+    return {};
+}
+
+// Qt's threads run by now: the environment is changed through Qt, under its lock.
+void settleSession() {
+    if (setPlatformPlugin) {
+        qunsetenv("QT_QPA_PLATFORM");
+        setPlatformPlugin = false;
+    }
+    if (setNoBusAddress) {
+        // The first connection fixes the address for the whole run; later ones, Qt's own
+        // included, fail the same way without looking at the environment again.
+        QDBusConnection::sessionBus();
+        if (qgetenv("DBUS_SESSION_BUS_ADDRESS") == kNoBusAddress)
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        setNoBusAddress = false;
+    }
+}
+
+} // namespace kb
