@@ -4,6 +4,7 @@
 #include "bar/launcher_bar.h"
 #include "base/colours.h"
 #include "base/program_texts.h"
+#include "hotkey/desktop_shortcut.h"
 #include "hotkey/hotkey_watcher.h"
 #include "platform/close_requests.h"
 #include "platform/cursor.h"
@@ -85,6 +86,8 @@ Form2::Form2(Module1& app)
         });
     }
     Form_Load();
+    // Where the desktop watches the keys in place of the timer, it is asked once, now.
+    BindDesktopShortcut(app);
 }
 
 QRect Form2::twips(int left, int top, int width, int height) const {

@@ -2,6 +2,7 @@
 #include "platform/linux/desktop_close_requests.h"
 #include "platform/linux/desktop_help.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/linux/portal_global_shortcut.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_file_facts.h"
@@ -43,6 +44,7 @@ struct NativePlatform::Impl {
     QtFileFacts files;
     QtCursor cursor;
     DesktopCloseRequests closeRequests;
+    PortalGlobalShortcut shortcut;
 };
 
 NativePlatform::NativePlatform() : impl_(std::make_unique<Impl>()) {}
@@ -60,6 +62,9 @@ Platform NativePlatform::services() const {
     p.files = &impl_->files;
     p.cursor = &impl_->cursor;
     p.closeRequests = &impl_->closeRequests;
+    // On X11 the key watcher sees every key and grabs none; a portal shortcut there would take
+    // the key from other programs (the desktop grabs it) and raise the bar twice.
+    if (waylandSession()) p.shortcut = &impl_->shortcut;
     return p;
 }
 
