@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace kb {
 
 namespace {
@@ -140,8 +142,11 @@ void Form2::TrayAdd() {
     app_.platform().tray->setReceiver(record.hWnd, [self](int code) {
         if (self) self->Form_MouseMove(0, 0, double(code) * self->app_.TwipsPerPixelX(), 0);
     });
+    app_.platform().tray->setIconMenu(record.hWnd, record.uID, app_.form1()->Mn_ppmenu);
     // Refused or not, the program goes on: the hotkey and the bar's own menu still reach it.
-    app_.platform().tray->notifyIcon(Tray::kAdd, TrayData);
+    if (!app_.platform().tray->notifyIcon(Tray::kAdd, TrayData))
+        std::fprintf(stderr, "kestrelbar: the icon could not be shown (no notification area); "
+                             "the bar is reached by the hotkey\n");
     iconAdded_ = true;
     hide();
     Timer1->stop();

@@ -88,12 +88,14 @@ public:
     bool notifyIcon(unsigned message, const QByteArray& record) override;
     void setReceiver(quint32 hwnd, Notify receiver) override;
     quint32 iconHandle(const QIcon& icon) override;
+    void setIconMenu(quint32, quint32, QMenu* menu) override { iconMenu = menu; }
     // Delivers a mouse event on the icon to its owner, as the notification area would.
     void deliver(int code);
     QList<Call> calls;
     bool accept = true;
     bool iconPresent = false;
     quint32 lastOwner = 0;
+    QMenu* iconMenu = nullptr;
 
 private:
     QHash<quint32, Notify> receivers_;
