@@ -7,6 +7,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/cursor.h"
 #include "platform/file_facts.h"
+#include "platform/global_shortcut.h"
 #include "platform/help.h"
 #include "platform/key_state.h"
 #include "platform/message_boxes.h"
@@ -169,6 +170,23 @@ private:
     bool pending_ = false;
 };
 
+// The desktop's shortcut service: records each binding; activate() is the desktop reporting
+// the shortcut.
+class FakeGlobalShortcut : public GlobalShortcut {
+public:
+    void bind(const QList<int>& virtualKeys, Activated activated) override {
+        bindings.append(virtualKeys);
+        activated_ = std::move(activated);
+    }
+    void activate() {
+        if (activated_) activated_();
+    }
+    QList<QList<int>> bindings;
+
+private:
+    Activated activated_;
+};
+
 struct FakePlatform {
     FakeWindowSystem windows;
     FakeShell shell;
@@ -180,6 +198,7 @@ struct FakePlatform {
     FakeFileFacts files;
     FakeCursor cursor;
     FakeCloseRequests closeRequests;
+    FakeGlobalShortcut shortcut;
     Platform services();
 };
 
