@@ -97,8 +97,8 @@ PortalGlobalShortcut::PortalGlobalShortcut() {
 
 PortalGlobalShortcut::~PortalGlobalShortcut() = default;
 
-void PortalGlobalShortcut::fail(const char* why) {
-    state_ = State::Failed;
+void PortalGlobalShortcut::fail(const char* why, State after) {
+    state_ = after;
     if (reported_) return;
     reported_ = true;
     std::fprintf(stderr,
@@ -115,7 +115,8 @@ void PortalGlobalShortcut::bind(const QList<int>& virtualKeys, Activated activat
         start();
         break;
     case State::Ready:
-        if (boundKeys_ != keys_) {
+    case State::Refused:
+        if (asked_ != keys_) {
             closeSession();
             createSession();
         }
@@ -210,15 +211,16 @@ QList<PortalShortcutEntry> shortcutList(const QList<int>& keys) {
 void PortalGlobalShortcut::createSession() {
     state_ = State::Asking;
     const QList<int> keys = keys_;
+    asked_ = keys;
     QVariantMap options;
     options.insert(QStringLiteral("session_handle_token"), portalSessionToken(keys));
     // Some implementations (KDE Plasma 5.27) register only the shortcuts named here and ignore
     // BindShortcuts' list, so the list goes with both calls.
     options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList(keys)));
     request(QStringLiteral("CreateSession"), {}, options,
-            [this, keys](uint code, const QVariantMap& results) {
+            [this](uint code, const QVariantMap& results) {
                 if (code != 0) {
-                    fail("the desktop did not grant a global shortcut");
+                    fail("the desktop did not grant a global shortcut", State::Refused);
                     return;
                 }
                 session_ = pathText(results.value(QStringLiteral("session_handle")));
@@ -227,17 +229,17 @@ void PortalGlobalShortcut::createSession() {
 }
 
 void PortalGlobalShortcut::bindShortcuts() {
-    const QList<int> keys = keys_;
+    // The session's keys, even if the settings changed since it was created.
+    const QList<int> keys = asked_.value_or(keys_);
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(session_)),
              QVariant::fromValue(shortcutList(keys)), QString()},
             {}, [this, keys](uint code, const QVariantMap&) {
                 if (code != 0) {
-                    fail("the desktop did not bind the global shortcut");
+                    fail("the desktop did not bind the global shortcut", State::Refused);
                     return;
                 }
                 state_ = State::Ready;
-                boundKeys_ = keys;
                 // The settings changed while the portal was asked.
                 if (keys_ != keys) bind(keys_, activated_);
             });

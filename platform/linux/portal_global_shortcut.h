@@ -24,7 +24,9 @@ public:
     void bind(const QList<int>& virtualKeys, Activated activated) override;
 
 private:
-    enum class State { Idle, Asking, Ready, Failed };
+    // Refused: the desktop (or its user) said no to these keys, and other keys ask again.
+    // Failed: no portal with global shortcuts; nothing is asked again.
+    enum class State { Idle, Asking, Ready, Refused, Failed };
     void start();
     void createSession();
     void bindShortcuts();
@@ -34,11 +36,12 @@ private:
     void request(const QString& method, QList<QVariant> arguments, QVariantMap options,
                  std::function<void(uint, const QVariantMap&)> done);
     void onActivated(const QDBusMessage& message);
-    void fail(const char* why);
+    void fail(const char* why, State after = State::Failed);
 
     State state_ = State::Idle;
     QList<int> keys_;
-    std::optional<QList<int>> boundKeys_;
+    // The keys of the last session asked for.
+    std::optional<QList<int>> asked_;
     Activated activated_;
     QString session_;
     int requests_ = 0;
