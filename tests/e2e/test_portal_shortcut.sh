@@ -3,9 +3,10 @@
 # virtual output) with its global-accelerator service, KDE's portal backend and the
 # xdg-desktop-portal frontend on a private session bus. The bar itself runs on Xvfb + icewm so
 # that its stacking can be read; the session says Wayland, so it asks the portal for its
-# shortcut. The shortcut is fired through the global-accelerator service, as a key press would
-# fire it. Then the settings dialog changes the key and the shortcut follows, and a portal
-# without the interface is reported in one line.
+# shortcut. The shortcut is fired through the global-accelerator service and by keys pressed on
+# KWin's seat (its fake-input protocol), which the X server never sees. Then the settings dialog
+# changes the key and the shortcut follows, and a portal without the interface is reported in
+# one line. About 5 seconds.
 source "$(dirname "$0")/lib.sh"
 
 portal_kde=/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
@@ -105,6 +106,18 @@ kb_wait_for 10 bash -c "xdotool search --onlyvisible --class xterm" &&
 kb_check "a terminal covers the bar" cover
 invoke kestrelbar_CTRL_m
 kb_check "the desktop's shortcut brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
+# press KEYS...: evdev key codes pressed together on KWin's seat, as a keyboard would.
+fake_keys=$KB_BUILD/tests/kb_fake_keys
+press() {
+    WAYLAND_DISPLAY=kb-e2e-wayland "$fake_keys" "$@" 2>>"$KB_E2E_DIR/fake-keys.log"
+}
+if [ -x "$fake_keys" ]; then
+    kb_check "a terminal covers the bar (keys)" cover
+    press 29 50 # Left Ctrl, M
+    kb_check "Ctrl+M pressed on KWin brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
+else
+    kb_log "no kb_fake_keys (libwayland-dev, plasma-wayland-protocols): no key pressed"
+fi
 
 # The settings dialog: the key box, then OK (pixels of the dialog at 15 twips a pixel).
 kb_click_in "$bar" 370 10
@@ -121,6 +134,14 @@ if form3=$(kb_wait_window Form3); then
     kb_check "the old session's shortcut no longer raises the bar" kb_is_top "$term"
     invoke kestrelbar_CTRL_k
     kb_check "the rebound shortcut brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
+    if [ -x "$fake_keys" ]; then
+        kb_check "a terminal covers the bar (keys again)" cover
+        press 29 50
+        sleep 0.3
+        kb_check "Ctrl+M no longer raises the bar" kb_is_top "$term"
+        press 29 37 # Left Ctrl, K
+        kb_check "Ctrl+K pressed on KWin brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
+    fi
 else
     kb_check "the settings button opens the dialog" false
 fi
