@@ -130,7 +130,11 @@ void PortalGlobalShortcut::bind(const QList<int>& virtualKeys, Activated activat
 void PortalGlobalShortcut::start() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        fail("no session bus, so no global shortcut from the desktop");
+        // Nothing to suggest: without a bus a second start cannot reach this one either.
+        state_ = State::Failed;
+        reported_ = true;
+        std::fprintf(stderr, "kestrelbar: no session bus, so no global shortcut from the desktop; "
+                             "the hotkey sees only keys typed into X11 windows\n");
         return;
     }
     state_ = State::Asking;
