@@ -22,30 +22,14 @@ export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland KDE_FULL_SESSION=true KD
 # The bar runs on the X server whatever Qt would pick in a Wayland session.
 export QT_QPA_PLATFORM=xcb
 
-# start_bus NAME: a private session bus of its own; the services it starts see this
-# environment.
-start_bus() {
-    local fifo=$KB_E2E_DIR/bus-$1
-    mkfifo "$fifo"
-    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$KB_E2E_DIR/dbus-$1.log" 2>&1 &
-    KB_E2E_PIDS+=($!)
-    read -r -t 10 DBUS_SESSION_BUS_ADDRESS <"$fifo" || { echo "FAIL: no session bus" >&2; exit 1; }
-    export DBUS_SESSION_BUS_ADDRESS
-}
-
-has_owner() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
-
 # First the portal frontend with no backend at all (an empty folder of .portal files), so without
 # global shortcuts, on a bus of its own (one ended on the desktop's bus would come back through
 # bus activation).
-start_bus bare
+kb_session_bus bare
 mkdir -p "$KB_E2E_DIR/no-portals"
 XDG_DESKTOP_PORTAL_DIR=$KB_E2E_DIR/no-portals "$portal" >"$KB_E2E_DIR/portal-bare.log" 2>&1 &
 KB_E2E_PIDS+=($!)
-kb_wait_for 10 has_owner org.freedesktop.portal.Desktop || { echo "FAIL: xdg-desktop-portal did not start" >&2; exit 1; }
+kb_wait_for 10 kb_bus_owned org.freedesktop.portal.Desktop || { echo "FAIL: xdg-desktop-portal did not start" >&2; exit 1; }
 kb_start_bar
 kb_wait_window Form1 15 >/dev/null
 kb_check "a portal without global shortcuts is reported" \
@@ -55,7 +39,7 @@ kb_stop_bar
 mv "$KB_E2E_DIR/kestrelbar.log" "$KB_E2E_DIR/kestrelbar-bare.log"
 kb_log "bare portal checked in $((SECONDS - started)) s"
 
-start_bus kde
+kb_session_bus kde
 # The installed binary carries a file capability that a container may refuse to exec; a plain
 # copy runs. KWin accepts its own platform plugin only under the name kwin_wayland.
 mkdir -p "$KB_E2E_DIR/kwin"
@@ -66,13 +50,13 @@ cp "$(command -v kwin_wayland)" "$KB_E2E_DIR/kwin/kwin_wayland"
 KB_E2E_PIDS+=($!)
 # KWin serves the accelerator itself; the backend must start after, or bus activation starts
 # the standalone service.
-kb_wait_for 20 has_owner org.kde.kglobalaccel || { echo "FAIL: KWin did not start" >&2; cat "$KB_E2E_DIR/kwin.log" >&2; exit 1; }
+kb_wait_for 20 kb_bus_owned org.kde.kglobalaccel || { echo "FAIL: KWin did not start" >&2; cat "$KB_E2E_DIR/kwin.log" >&2; exit 1; }
 QT_QPA_PLATFORM=offscreen "$portal_kde" >"$KB_E2E_DIR/portal-kde.log" 2>&1 &
 KB_E2E_PIDS+=($!)
-kb_wait_for 10 has_owner org.freedesktop.impl.portal.desktop.kde || { echo "FAIL: the KDE portal backend did not start" >&2; exit 1; }
+kb_wait_for 10 kb_bus_owned org.freedesktop.impl.portal.desktop.kde || { echo "FAIL: the KDE portal backend did not start" >&2; exit 1; }
 "$portal" >"$KB_E2E_DIR/portal.log" 2>&1 &
 KB_E2E_PIDS+=($!)
-kb_wait_for 10 has_owner org.freedesktop.portal.Desktop || { echo "FAIL: xdg-desktop-portal did not start" >&2; exit 1; }
+kb_wait_for 10 kb_bus_owned org.freedesktop.portal.Desktop || { echo "FAIL: xdg-desktop-portal did not start" >&2; exit 1; }
 kb_log "portal stack ready in $((SECONDS - started)) s"
 
 shortcuts=$XDG_CONFIG_HOME/kglobalshortcutsrc

@@ -20,12 +20,7 @@ KB_E2E_PIDS+=($!)
 sleep 0.3
 kb_wait_for 10 kb_wm_running
 
-fifo=$KB_E2E_DIR/bus-address
-mkfifo "$fifo"
-dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$KB_E2E_DIR/dbus.log" 2>&1 &
-KB_E2E_PIDS+=($!)
-read -r -t 10 DBUS_SESSION_BUS_ADDRESS <"$fifo" || { echo "FAIL: no session bus" >&2; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS
+kb_session_bus panel
 
 watcher_get() {
     dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
