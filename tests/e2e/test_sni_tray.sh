@@ -15,10 +15,12 @@ kb_e2e_start 1024x768
 started=$SECONDS
 # Only the panel may host the icon: icewm again, with its tray off.
 printf 'TaskBarEnableSystemTray=0\n' >>"$ICEWM_PRIVCFG/preferences"
+wm_check() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null; }
+old_wm=$(wm_check)
 icewm --replace >"$KB_E2E_DIR/icewm-notray.log" 2>&1 &
 KB_E2E_PIDS+=($!)
-sleep 0.3
-kb_wait_for 10 kb_wm_running
+kb_wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' | grep -vqF '$old_wm'" ||
+    { echo "FAIL: icewm without a tray did not take over" >&2; exit 1; }
 
 kb_session_bus panel
 
