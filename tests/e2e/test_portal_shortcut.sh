@@ -97,8 +97,10 @@ press() {
 }
 if [ -x "$fake_keys" ]; then
     kb_check "a terminal covers the bar (keys)" cover
+    t0=$(date +%s%N)
     press 29 50 # Left Ctrl, M
     kb_check "Ctrl+M pressed on KWin brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
+    kb_log "key press to the bar on top: $((($(date +%s%N) - t0) / 1000000)) ms"
 else
     kb_log "no kb_fake_keys (libwayland-dev, plasma-wayland-protocols): no key pressed"
 fi
