@@ -4,6 +4,7 @@
 #include "bar/launcher_bar.h"
 #include "base/colours.h"
 #include "base/program_texts.h"
+#include "hotkey/desktop_shortcut.h"
 #include "hotkey/hotkey_watcher.h"
 #include "platform/close_requests.h"
 #include "platform/cursor.h"
@@ -23,6 +24,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace kb {
 
@@ -93,6 +96,8 @@ Form2::Form2(Module1& app)
         });
     }
     Form_Load();
+    // Where the desktop watches the keys in place of the timer, it is asked once, now.
+    BindDesktopShortcut(app);
 }
 
 QRect Form2::twips(int left, int top, int width, int height) const {
@@ -145,8 +150,11 @@ void Form2::TrayAdd() {
     app_.platform().tray->setReceiver(record.hWnd, [self](int code) {
         if (self) self->Form_MouseMove(0, 0, double(code) * self->app_.TwipsPerPixelX(), 0);
     });
+    app_.platform().tray->setIconMenu(record.hWnd, record.uID, app_.form1()->Mn_ppmenu);
     // Refused or not, the program goes on: the hotkey and the bar's own menu still reach it.
-    app_.platform().tray->notifyIcon(Tray::kAdd, TrayData);
+    if (!app_.platform().tray->notifyIcon(Tray::kAdd, TrayData))
+        std::fprintf(stderr, "kestrelbar: the icon could not be shown (no notification area); "
+                             "the bar is reached by the hotkey\n");
     iconAdded_ = true;
     hide();
     Timer1->stop();

@@ -14,6 +14,7 @@ set(KB_PLATFORM_SOURCES
     platform/common_dialogs.h
     platform/cursor.h
     platform/file_facts.h
+    platform/global_shortcut.h
     platform/help.h
     platform/key_state.h
     platform/launch_feedback.h
@@ -41,6 +42,10 @@ set(KB_PLATFORM_SOURCES
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp
+    platform/linux/portal_global_shortcut.cpp
+    platform/linux/portal_global_shortcut.h
+    platform/linux/portal_trigger.cpp
+    platform/linux/portal_trigger.h
     platform/qt/qt_common_dialogs.cpp
     platform/qt/qt_common_dialogs.h
     platform/qt/qt_file_facts.cpp

@@ -2,6 +2,7 @@
 #include "bar/launcher_bar.h"
 #include "base/value_conv.h"
 #include "dialogs/settings_dialog.h"
+#include "hotkey/desktop_shortcut.h"
 #include "platform/message_boxes.h"
 #include "resources/resources.h"
 #include "ui/dialog_layout.h"
@@ -229,6 +230,7 @@ void Form3::Command4_Click() {
                           integerText(Check3->isChecked() ? 1 : 0));
     });
     guarded([this] { app_.SetHotkeyInterval(HScroll2->value()); });
+    guarded([this] { BindDesktopShortcut(app_); });
     guarded([this] {
         if (Check3->isChecked()) app_.SetTopMost(app_.form1(), 1);
     });

@@ -16,6 +16,7 @@ class FileFacts;
 class Cursor;
 class CloseRequests;
 class RunningCopy;
+class GlobalShortcut;
 
 // The platform services the program takes, one object each. The windows reach them through
 // the application context, never directly.
@@ -31,6 +32,8 @@ struct Platform {
     Cursor* cursor = nullptr;
     CloseRequests* closeRequests = nullptr;
     RunningCopy* runningCopy = nullptr;
+    // The desktop's own shortcut for the hotkey; null where the key watcher sees the keys.
+    GlobalShortcut* shortcut = nullptr;
 };
 
 // Whether there is a display to show the windows on, checked before the toolkit starts (which

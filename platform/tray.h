@@ -4,6 +4,7 @@
 #include <functional>
 
 class QIcon;
+class QMenu;
 
 namespace kb {
 
@@ -34,6 +35,11 @@ public:
     // The handle that stands for `icon` in a record's hIcon; the same icon always gets the
     // same handle. Never 0.
     virtual quint32 iconHandle(const QIcon& icon) = 0;
+    // The menu for the icon (hwnd, id) added after this call, for hosts that draw an icon's menu
+    // themselves (StatusNotifierItem hosts): they show its entries and choosing one triggers
+    // the entry's own action. Where the owner pops its menu itself on the right press (the
+    // XEmbed tray) the menu is not used and the events come as before.
+    virtual void setIconMenu(quint32 hwnd, quint32 id, QMenu* menu) = 0;
 };
 
 } // namespace kb

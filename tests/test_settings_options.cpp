@@ -214,6 +214,7 @@ private slots:
              {"Folder", "Key", "UseCtrlKey", "FunctionKey", "CheckInterval", "FormTopMost"})
             QCOMPARE(setting(t, key), QStringLiteral("missing"));
         QCOMPARE(t.get("Page1", "AppName1", "missing"), QStringLiteral("missing"));
+        QVERIFY(t.fake.shortcut.bindings.isEmpty());
     }
 
     void okStoresTheOptions_data() {
@@ -222,10 +223,13 @@ private slots:
         QTest::addColumn<int>("function");
         QTest::addColumn<int>("interval");
         QTest::addColumn<bool>("onTop");
-        QTest::newRow("defaults") << "M" << true << 0 << 50 << false;
-        QTest::newRow("no key, F3") << "" << true << 3 << 50 << false;
-        QTest::newRow("letter alone") << "M" << false << 0 << 1000 << true;
-        QTest::newRow("both, stopped") << "k" << true << 16 << 0 << false;
+        // The keys the desktop's shortcut is bound to after OK: the watcher's reading of them.
+        QTest::addColumn<QList<int>>("keys");
+        QTest::newRow("defaults") << "M" << true << 0 << 50 << false << QList<int>{0x11, 'M'};
+        QTest::newRow("no key, F3") << "" << true << 3 << 50 << false << QList<int>{0x11, 0x72};
+        QTest::newRow("letter alone") << "M" << false << 0 << 1000 << true << QList<int>{'M'};
+        QTest::newRow("both, stopped")
+            << "k" << true << 16 << 0 << false << QList<int>{0x11, 0x6B, 0x7F};
     }
     void okStoresTheOptions() {
         QFETCH(QString, key);
@@ -233,6 +237,7 @@ private slots:
         QFETCH(int, function);
         QFETCH(int, interval);
         QFETCH(bool, onTop);
+        QFETCH(QList<int>, keys);
         TestApp t;
         Form3* f = openDialog(t);
         f->Text6->setText(key);
@@ -250,6 +255,7 @@ private slots:
         QCOMPARE(setting(t, "FormTopMost"), onTop ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(setting(t, "Folder"), QString());
         QCOMPARE(t.fake.windows.isTopMost(t.app().form1()), onTop);
+        QCOMPARE(t.fake.shortcut.bindings, QList<QList<int>>{keys});
         QVERIFY(!t.app().existingForm3());
         QTRY_VERIFY(guard.isNull());
     }

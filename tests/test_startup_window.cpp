@@ -53,6 +53,8 @@ private slots:
         QCOMPARE(t.fake.tray.calls.size(), 1);
         QCOMPARE(t.fake.tray.calls[0].message, Tray::kAdd);
         QCOMPARE(t.fake.tray.calls[0].record, d);
+        // Hosts that draw the icon's menu themselves show the bar's.
+        QCOMPARE(t.fake.tray.iconMenu, t.app().form1()->Mn_ppmenu);
     }
 
     // A tip too long for its field keeps its NUL and never splits a double-byte character.

@@ -3,6 +3,7 @@
 #include "platform/linux/desktop_close_requests.h"
 #include "platform/linux/desktop_help.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/linux/portal_global_shortcut.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_file_facts.h"
@@ -48,6 +49,7 @@ struct NativePlatform::Impl {
     QtCursor cursor;
     DesktopCloseRequests closeRequests;
     DBusRunningCopy runningCopy;
+    PortalGlobalShortcut shortcut;
 };
 
 NativePlatform::NativePlatform() : impl_(std::make_unique<Impl>()) {
@@ -68,6 +70,9 @@ Platform NativePlatform::services() const {
     p.cursor = &impl_->cursor;
     p.closeRequests = &impl_->closeRequests;
     p.runningCopy = &impl_->runningCopy;
+    // On X11 the key watcher sees every key and grabs none; a portal shortcut there would take
+    // the key from other programs (the desktop grabs it) and raise the bar twice.
+    if (waylandSession()) p.shortcut = &impl_->shortcut;
     return p;
 }
 

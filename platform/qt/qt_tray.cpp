@@ -72,6 +72,16 @@ bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
         record->hIcon <= static_cast<quint32>(iconHandles_.size()))
         entry.icon->setIcon(iconHandles_.at(record->hIcon - 1));
     if (record->uFlags & NotifyIconRecord::kTip) entry.icon->setToolTip(record->tip);
+    // A StatusNotifierItem without a menu exports none, and hosts then show an empty menu or
+    // none at all instead of asking the owner; set before show(), as hosts read it once.
+    if (sni) {
+        auto menu = menus_.find(key);
+        if (menu != menus_.end() && menu->second) {
+            entry.hostMenu = std::make_unique<QMenu>();
+            entry.hostMenu->addActions(menu->second->actions());
+            entry.icon->setContextMenu(entry.hostMenu.get());
+        }
+    }
     if (entry.reports) {
         const quint32 owner = record->hWnd;
         connect(entry.icon.get(), &QSystemTrayIcon::activated, this,
@@ -85,6 +95,10 @@ bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
     const bool available = QSystemTrayIcon::isSystemTrayAvailable();
     icons_.emplace(key, std::move(entry));
     return available;
+}
+
+void QtTray::setIconMenu(quint32 hwnd, quint32 id, QMenu* menu) {
+    menus_[std::make_pair(hwnd, id)] = menu;
 }
 
 void QtTray::setReceiver(quint32 hwnd, Notify receiver) {

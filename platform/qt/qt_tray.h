@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <map>
 #include <memory>
@@ -26,9 +28,13 @@ public:
     bool notifyIcon(unsigned message, const QByteArray& record) override;
     void setReceiver(quint32 hwnd, Notify receiver) override;
     quint32 iconHandle(const QIcon& icon) override;
+    void setIconMenu(quint32 hwnd, quint32 id, QMenu* menu) override;
 
 private:
     struct Entry {
+        // The entries of the owner's menu, exported to the host; the owner's own menu stays
+        // as it is, popped by the owner. Declared first, so that the icon goes before it.
+        std::unique_ptr<QMenu> hostMenu;
         std::unique_ptr<QSystemTrayIcon> icon;
         quint32 owner = 0;
         bool reports = false; // the record asked for mouse events
@@ -38,6 +44,7 @@ private:
 
     std::map<std::pair<quint32, quint32>, Entry> icons_;
     QHash<quint32, Notify> receivers_;
+    std::map<std::pair<quint32, quint32>, QPointer<QMenu>> menus_;
     QList<QIcon> iconHandles_;
     std::optional<bool> sniHost_;
 };

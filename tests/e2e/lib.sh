@@ -48,6 +48,10 @@
 #   kb_is_top WID                 succeed when WID is the topmost managed window
 #   kb_wait_for T CMD...          run CMD until it succeeds, at most T seconds
 #   kb_wait_file PATH [T]         wait until PATH exists and is not empty
+#   kb_session_bus NAME           start a private session bus (log dbus-NAME.log) and export
+#                                 DBUS_SESSION_BUS_ADDRESS; the services it starts see the
+#                                 environment of this call
+#   kb_bus_owned NAME             succeed when NAME has an owner on the session bus
 #   kb_check NAME CMD...          run CMD; print "PASS: NAME" or "FAIL: NAME"
 #   kb_finish                     print the summary and exit 0 or 1 (with a screenshot of the
 #                                 failing screen in $KB_BUILD/e2e-<script>.png)
@@ -342,6 +346,20 @@ kb_wm_state() {
 }
 
 kb_wait_file() { kb_wait_for "${2:-10}" test -s "$1"; }
+
+kb_session_bus() {
+    local fifo=$KB_E2E_DIR/bus-$1
+    mkfifo "$fifo"
+    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$KB_E2E_DIR/dbus-$1.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    read -r -t 10 DBUS_SESSION_BUS_ADDRESS <"$fifo" || { echo "FAIL: no session bus" >&2; exit 1; }
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+kb_bus_owned() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
 
 kb_check() { # kb_check NAME CMD...
     local name=$1

@@ -177,6 +177,7 @@ Platform FakePlatform::services() {
     p.cursor = &cursor;
     p.closeRequests = &closeRequests;
     p.runningCopy = &runningCopy;
+    p.shortcut = &shortcut;
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/cursor.h"
 #include "platform/file_facts.h"
+#include "platform/global_shortcut.h"
 #include "platform/help.h"
 #include "platform/key_state.h"
 #include "platform/message_boxes.h"
@@ -89,12 +90,14 @@ public:
     bool notifyIcon(unsigned message, const QByteArray& record) override;
     void setReceiver(quint32 hwnd, Notify receiver) override;
     quint32 iconHandle(const QIcon& icon) override;
+    void setIconMenu(quint32, quint32, QMenu* menu) override { iconMenu = menu; }
     // Delivers a mouse event on the icon to its owner, as the notification area would.
     void deliver(int code);
     QList<Call> calls;
     bool accept = true;
     bool iconPresent = false;
     quint32 lastOwner = 0;
+    QMenu* iconMenu = nullptr;
 
 private:
     QHash<quint32, Notify> receivers_;
@@ -182,6 +185,23 @@ private:
     Handler handler_;
 };
 
+// The desktop's shortcut service: records each binding; activate() is the desktop reporting
+// the shortcut.
+class FakeGlobalShortcut : public GlobalShortcut {
+public:
+    void bind(const QList<int>& virtualKeys, Activated activated) override {
+        bindings.append(virtualKeys);
+        activated_ = std::move(activated);
+    }
+    void activate() {
+        if (activated_) activated_();
+    }
+    QList<QList<int>> bindings;
+
+private:
+    Activated activated_;
+};
+
 struct FakePlatform {
     FakeWindowSystem windows;
     FakeShell shell;
@@ -194,6 +214,7 @@ struct FakePlatform {
     FakeCursor cursor;
     FakeCloseRequests closeRequests;
     FakeRunningCopy runningCopy;
+    FakeGlobalShortcut shortcut;
     Platform services();
 };
 

@@ -1,0 +1,272 @@
+#include "platform/linux/portal_global_shortcut.h"
+
+#include "platform/linux/portal_trigger.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QPointer>
+
+#include <cstdio>
+
+namespace kb {
+
+// One entry of the portal's shortcut list, a(sa{sv}): the id and its properties.
+struct PortalShortcutEntry {
+    QString id;
+    QVariantMap properties;
+};
+
+} // namespace kb
+
+Q_DECLARE_METATYPE(kb::PortalShortcutEntry)
+
+namespace kb {
+
+QDBusArgument& operator<<(QDBusArgument& arg, const PortalShortcutEntry& entry) {
+    arg.beginStructure();
+    arg << entry.id << entry.properties;
+    arg.endStructure();
+    return arg;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& arg, PortalShortcutEntry& entry) {
+    arg.beginStructure();
+    arg >> entry.id >> entry.properties;
+    arg.endStructure();
+    return arg;
+}
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString kShortcutId = QStringLiteral("show-bar");
+
+// Receives a D-Bus signal as a whole message. Qt 6.4 connects a signal to a slot taking
+// QDBusObjectPath only after qRegisterMetaType<QDBusObjectPath>() and fails silently
+// otherwise; a slot taking the message always works.
+class SignalSink : public QObject {
+    Q_OBJECT
+public:
+    std::function<void(const QDBusMessage&)> handler;
+    bool once = false; // a request's answer: the first message ends the sink
+public slots:
+    void receive(const QDBusMessage& message) {
+        if (!handler) return;
+        // A copy: the handler may end this sink or its owner.
+        auto run = handler;
+        if (once) end();
+        run(message);
+    }
+
+public:
+    void end() {
+        handler = nullptr;
+        deleteLater();
+    }
+};
+
+QVariantMap mapArgument(const QVariant& v) {
+    if (v.canConvert<QDBusArgument>()) return qdbus_cast<QVariantMap>(v.value<QDBusArgument>());
+    return v.toMap();
+}
+
+QString pathText(const QVariant& v) {
+    if (v.canConvert<QDBusObjectPath>() && v.userType() == qMetaTypeId<QDBusObjectPath>())
+        return v.value<QDBusObjectPath>().path();
+    return v.toString();
+}
+
+} // namespace
+
+bool waylandSession() {
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+PortalGlobalShortcut::PortalGlobalShortcut() {
+    qDBusRegisterMetaType<PortalShortcutEntry>();
+    qDBusRegisterMetaType<QList<PortalShortcutEntry>>();
+}
+
+PortalGlobalShortcut::~PortalGlobalShortcut() = default;
+
+void PortalGlobalShortcut::fail(const char* why, State after) {
+    state_ = after;
+    if (reported_) return;
+    reported_ = true;
+    std::fprintf(stderr,
+                 "kestrelbar: %s; a desktop shortcut that runs kestrelbar brings the bar "
+                 "up instead (see the help)\n",
+                 why);
+}
+
+void PortalGlobalShortcut::bind(const QList<int>& virtualKeys, Activated activated) {
+    keys_ = virtualKeys;
+    activated_ = std::move(activated);
+    switch (state_) {
+    case State::Idle:
+        start();
+        break;
+    case State::Ready:
+    case State::Refused:
+        if (asked_ != keys_) {
+            closeSession();
+            createSession();
+        }
+        break;
+    case State::Asking: // the keys are read again when the current step ends
+    case State::Failed:
+        break;
+    }
+}
+
+void PortalGlobalShortcut::start() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        // Nothing to suggest: without a bus a second start cannot reach this one either.
+        state_ = State::Failed;
+        reported_ = true;
+        std::fprintf(stderr, "kestrelbar: no session bus, so no global shortcut from the desktop; "
+                             "the hotkey sees only keys typed into X11 windows\n");
+        return;
+    }
+    state_ = State::Asking;
+    auto* sink = new SignalSink;
+    sink->setParent(this);
+    sink->handler = [this](const QDBusMessage& m) { onActivated(m); };
+    bus.connect(kService, kPath, kInterface, QStringLiteral("Activated"), sink,
+                SLOT(receive(QDBusMessage)));
+
+    // The interface's version property answers only where the portal has the interface.
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kInterface << QStringLiteral("version");
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        if (w->isError()) {
+            fail("the desktop portal offers no global shortcuts "
+                 "(org.freedesktop.portal.GlobalShortcuts)");
+            return;
+        }
+        createSession();
+    });
+}
+
+void PortalGlobalShortcut::request(const QString& method, QList<QVariant> arguments,
+                                   QVariantMap options,
+                                   std::function<void(uint, const QVariantMap&)> done) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString token = QStringLiteral("kestrelbar%1").arg(++requests_);
+    QString sender = bus.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QString requestPath =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+    options.insert(QStringLiteral("handle_token"), token);
+
+    // Subscribed before the call, so that an answer that comes at once is not missed.
+    auto* sink = new SignalSink;
+    sink->setParent(this);
+    sink->once = true;
+    sink->handler = [done](const QDBusMessage& m) {
+        const QList<QVariant> args = m.arguments();
+        const uint code = args.value(0).toUInt();
+        done(code, args.size() > 1 ? mapArgument(args.at(1)) : QVariantMap());
+    };
+    bus.connect(kService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
+                QStringLiteral("Response"), sink, SLOT(receive(QDBusMessage)));
+
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    arguments.append(options);
+    call.setArguments(arguments);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, sink = QPointer<SignalSink>(sink), method](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                if (!w->isError()) return;
+                if (sink && sink->handler) sink->end();
+                const QByteArray why = QStringLiteral("the desktop portal refused %1 (%2)")
+                                           .arg(method, w->error().message())
+                                           .toLocal8Bit();
+                fail(why.constData());
+            });
+}
+
+namespace {
+
+QList<PortalShortcutEntry> shortcutList(const QList<int>& keys) {
+    PortalShortcutEntry entry;
+    entry.id = kShortcutId;
+    entry.properties.insert(QStringLiteral("description"), QStringLiteral("Show the bar"));
+    const QString trigger = portalTrigger(keys);
+    if (!trigger.isEmpty()) entry.properties.insert(QStringLiteral("preferred_trigger"), trigger);
+    return {entry};
+}
+
+} // namespace
+
+void PortalGlobalShortcut::createSession() {
+    state_ = State::Asking;
+    const QList<int> keys = keys_;
+    asked_ = keys;
+    QVariantMap options;
+    options.insert(QStringLiteral("session_handle_token"), portalSessionToken(keys));
+    // Some implementations (KDE Plasma 5.27) register only the shortcuts named here and ignore
+    // BindShortcuts' list, so the list goes with both calls.
+    options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList(keys)));
+    request(QStringLiteral("CreateSession"), {}, options,
+            [this](uint code, const QVariantMap& results) {
+                if (code != 0) {
+                    fail("the desktop did not grant a global shortcut", State::Refused);
+                    return;
+                }
+                session_ = pathText(results.value(QStringLiteral("session_handle")));
+                bindShortcuts();
+            });
+}
+
+void PortalGlobalShortcut::bindShortcuts() {
+    // The session's keys, even if the settings changed since it was created.
+    const QList<int> keys = asked_.value_or(keys_);
+    request(QStringLiteral("BindShortcuts"),
+            {QVariant::fromValue(QDBusObjectPath(session_)),
+             QVariant::fromValue(shortcutList(keys)), QString()},
+            {}, [this, keys](uint code, const QVariantMap&) {
+                if (code != 0) {
+                    fail("the desktop did not bind the global shortcut", State::Refused);
+                    return;
+                }
+                state_ = State::Ready;
+                // The settings changed while the portal was asked.
+                if (keys_ != keys) bind(keys_, activated_);
+            });
+}
+
+void PortalGlobalShortcut::closeSession() {
+    if (session_.isEmpty()) return;
+    QDBusMessage close = QDBusMessage::createMethodCall(
+        kService, session_, QStringLiteral("org.freedesktop.portal.Session"),
+        QStringLiteral("Close"));
+    QDBusConnection::sessionBus().asyncCall(close);
+    session_.clear();
+}
+
+void PortalGlobalShortcut::onActivated(const QDBusMessage& message) {
+    const QList<QVariant> args = message.arguments();
+    if (args.size() < 2 || state_ != State::Ready) return;
+    if (pathText(args.at(0)) != session_ || args.at(1).toString() != kShortcutId) return;
+    // A copy: the handler may rebind.
+    Activated activated = activated_;
+    if (activated) activated();
+}
+
+} // namespace kb
+
+#include "portal_global_shortcut.moc"
