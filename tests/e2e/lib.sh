@@ -23,7 +23,6 @@
 #   kb_e2e_scratch                the scratch folder and private environment alone, no X server
 #                                 (kb_e2e_start calls it; call it first to work before X starts)
 #   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
-#   kb_session_bus                start a private session bus and export its address
 #   kb_mutter_start [--no-x11]    start GNOME's compositor headless (1280x800) on a private
 #                                 session bus, as a Wayland session: WAYLAND_DISPLAY and, with
 #                                 its Xwayland, DISPLAY and XAUTHORITY (instead of kb_e2e_start)
@@ -48,7 +47,7 @@
 #   kb_is_top WID                 succeed when WID is the topmost managed window
 #   kb_wait_for T CMD...          run CMD until it succeeds, at most T seconds
 #   kb_wait_file PATH [T]         wait until PATH exists and is not empty
-#   kb_session_bus NAME           start a private session bus (log dbus-NAME.log) and export
+#   kb_session_bus [NAME]         start a private session bus (log dbus-NAME.log) and export
 #                                 DBUS_SESSION_BUS_ADDRESS; the services it starts see the
 #                                 environment of this call
 #   kb_bus_owned NAME             succeed when NAME has an owner on the session bus
@@ -162,9 +161,10 @@ kb_e2e_start() {
 kb_session_bus() {
     kb_e2e_scratch
     command -v dbus-daemon >/dev/null || { echo "FAIL: dbus-daemon is not installed" >&2; exit 1; }
-    local fifo=$KB_E2E_DIR/busfd address
+    local name=${1:-session}
+    local fifo=$KB_E2E_DIR/busfd-$name address
     mkfifo "$fifo"
-    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$KB_E2E_DIR/bus.log" 2>&1 &
+    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$KB_E2E_DIR/dbus-$name.log" 2>&1 &
     KB_E2E_PIDS+=($!)
     if ! read -r -t 10 address <"$fifo" || [ -z "$address" ]; then
         echo "FAIL: the session bus did not start" >&2
@@ -184,7 +184,7 @@ kb_mutter_start() {
     [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
     [ -x "$KB_STORE_TOOL" ] || { echo "FAIL: no store helper at $KB_STORE_TOOL" >&2; exit 1; }
     kb_e2e_scratch
-    kb_session_bus
+    kb_session_bus mutter
     local socket=kb-wayland-$$ args=(--wayland --headless --virtual-monitor 1280x800)
     [ "$x11" = 0 ] && args+=(--no-x11)
     mutter "${args[@]}" --wayland-display="$socket" >"$KB_E2E_DIR/mutter.log" 2>&1 &

@@ -65,7 +65,7 @@ kb_check "and no session bus was started for them" [ -z "$(display_buses)" ]
 kb_check "nor recorded for the display" [ ! -e "$HOME/.dbus" ]
 
 # --- A session bus: the second start hands over.
-kb_session_bus
+kb_session_bus copies
 kb_start_bar
 first=$KB_BAR_PID
 if ! bar=$(kb_wait_window Form1 15); then
