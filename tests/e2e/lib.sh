@@ -2,7 +2,7 @@
 # Shared set-up for the end-to-end scripts: source it, then call kb_e2e_start.
 #
 #   source "$(dirname "$0")/lib.sh"
-#   kb_e2e_start                       # Xvfb on a free display, icewm, private store
+#   kb_e2e_start                       # Xvfb on a free display, the window manager, private store
 #   kb_store_set Settings 窓X 1500      # write store keys before the bar starts
 #   kb_start_bar                       # the built program, in the background
 #   wid=$(kb_wait_window Form1)        # its window, found by class and role
@@ -11,11 +11,15 @@
 #
 # Environment: KB_BIN (the built kestrelbar) and KB_BUILD (the build folder, for the helper
 # programs) are set by scripts/test; both default to build/ of this checkout. KB_E2E_KEEP=1
-# keeps the scratch folder for a look afterwards.
+# keeps the scratch folder for a look afterwards. KB_E2E_WM picks the window manager:
+# icewm (the default, also a tray host) or xfwm4 (Xfce's, compositor off; kb_tray_host gives
+# it a tray). scripts/test runs every script under each window manager that the script does
+# not exclude with a line "# e2e window managers: icewm" (the names it runs under).
 #
 # Everything runs in a scratch folder $KB_E2E_DIR: HOME, XDG_CONFIG_HOME (so the store is
 # $KB_E2E_DIR/config/Kestrelbar/Kestrelbar.conf whatever HOME holds), XDG_RUNTIME_DIR, the
-# window manager's configuration and the logs (xvfb.log, icewm.log, kestrelbar.log). The
+# window manager's configuration and the logs (xvfb.log, icewm.log or xfwm4.log,
+# kestrelbar.log). The
 # session bus is unset, so nothing reaches the desktop the tests were started from. Every
 # process started here is ended on exit by its own process id, and every wait is bounded.
 #
@@ -23,6 +27,9 @@
 #   kb_e2e_scratch                the scratch folder and private environment alone, no X server
 #                                 (kb_e2e_start calls it; call it first to work before X starts)
 #   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
+#   kb_tray_host                  make sure a notification area runs: icewm has its own, under
+#                                 xfwm4 an xfce4-panel with its systray; fails (with a note on
+#                                 stderr) when none can run, so that a script skips its tray steps
 #   kb_store_set S K V [S K V...] write keys into the store through the program's own store code
 #   kb_store_get S K              print a stored value (exit 3 when missing)
 #   kb_store_file                 print the store's file path
@@ -113,8 +120,12 @@ kb_e2e_scratch() {
 
 kb_e2e_start() {
     local size=${1:-1280x800}
-    local tool
-    for tool in Xvfb icewm xdotool xprop xwininfo import; do
+    local tool wm=${KB_E2E_WM:-icewm}
+    case $wm in
+    icewm | xfwm4) ;;
+    *) echo "FAIL: KB_E2E_WM=$wm: no such window manager here (icewm or xfwm4)" >&2; exit 1 ;;
+    esac
+    for tool in Xvfb "$wm" xdotool xprop xwininfo import; do
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
     done
     [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
@@ -137,14 +148,25 @@ kb_e2e_start() {
     KB_E2E_X=$DISPLAY
     kb_log "X server on $DISPLAY, scratch folder $KB_E2E_DIR"
 
-    # A plain theme-free icewm, no clock or mail checks to disturb screenshots.
-    printf 'TaskBarShowClock=0\nTaskBarShowMailboxStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowNetStatus=0\n' \
-        >"$ICEWM_PRIVCFG/preferences"
-    icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
+    kb_log "window manager: $wm"
+    KB_E2E_WM=$wm
+    case $wm in
+    icewm)
+        # A plain theme-free icewm, no clock or mail checks to disturb screenshots.
+        printf 'TaskBarShowClock=0\nTaskBarShowMailboxStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowNetStatus=0\n' \
+            >"$ICEWM_PRIVCFG/preferences"
+        icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
+        ;;
+    xfwm4)
+        # Its settings come from xfconf over the session bus; with none it runs on its
+        # defaults, as a fresh Xfce user has them.
+        xfwm4 --compositor=off --sm-client-disable >"$KB_E2E_DIR/xfwm4.log" 2>&1 &
+        ;;
+    esac
     KB_E2E_PIDS+=($!)
     if ! kb_wait_for 20 kb_wm_running; then
-        echo "FAIL: icewm did not take over the screen" >&2
-        cat "$KB_E2E_DIR/icewm.log" >&2
+        echo "FAIL: $wm did not take over the screen" >&2
+        cat "$KB_E2E_DIR/$wm.log" >&2
         exit 1
     fi
 }
@@ -276,11 +298,11 @@ kb_check() { # kb_check NAME CMD...
 }
 
 kb_finish() {
-    echo "$KB_E2E_PASSED passed, $KB_E2E_FAILED failed"
+    echo "$KB_E2E_PASSED passed, $KB_E2E_FAILED failed${KB_E2E_X:+ (under ${KB_E2E_WM:-icewm})}"
     if [ "$KB_E2E_FAILED" -gt 0 ]; then
         if [ -n "$KB_E2E_X" ] && [ -d "$KB_BUILD" ]; then
             local shot
-            shot=$KB_BUILD/e2e-$(basename "$0" .sh).png
+            shot=$KB_BUILD/e2e-$(basename "$0" .sh)-${KB_E2E_WM:-icewm}.png
             import -silent -window root "$shot" 2>/dev/null && echo "screen at the end: $shot"
         fi
         if [ -n "${KB_E2E_DIR:-}" ] && [ -s "$KB_E2E_DIR/kestrelbar.log" ]; then
