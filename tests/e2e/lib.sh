@@ -46,7 +46,7 @@
 #   kb_pixel X Y                  print the colour of a screen pixel as RRGGBB (upper case)
 #   kb_stacking                   print _NET_CLIENT_LIST_STACKING, bottom to top, one id a line
 #   kb_wm_state WID               print the atoms of _NET_WM_STATE, one a line
-#   kb_is_top WID                 succeed when WID is the topmost managed window
+#   kb_is_top WID                 succeed when WID is the topmost managed window (panels aside)
 #   kb_wait_for T CMD...          run CMD until it succeeds, at most T seconds
 #   kb_wait_file PATH [T]         wait until PATH exists and is not empty
 #   kb_check NAME CMD...          run CMD; print "PASS: NAME" or "FAIL: NAME"
@@ -171,6 +171,61 @@ kb_e2e_start() {
     fi
 }
 
+# kb_tray_host: a notification area for the program's icon. icewm has its own. Under xfwm4 an
+# xfce4-panel holding only its systray plugin, at the bottom of the screen; it reads its
+# layout through xfconf, so it gets a session bus of its own (started here, with the private
+# XDG_CONFIG_HOME). The bar stays off that bus, as under icewm, so its icon docks through
+# XEmbed. Fails, saying why on stderr, when no tray can run.
+kb_tray_host() {
+    [ "${KB_E2E_WM:-icewm}" = xfwm4 ] || return 0
+    local tool
+    for tool in xfce4-panel dbus-daemon; do
+        command -v "$tool" >/dev/null || { kb_log "no tray host: $tool is not installed"; return 1; }
+    done
+    local channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+    mkdir -p "$channel"
+    cat >"$channel/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=10;x=0;y=0"/>
+      <property name="length" type="uint" value="1"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+    local address=$KB_E2E_DIR/bus-address
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" \
+        >"$KB_E2E_DIR/dbus.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    if ! kb_wait_file "$address" 10; then
+        kb_log "no tray host: the panel's session bus did not start"
+        return 1
+    fi
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address") xfce4-panel --sm-client-disable \
+        >"$KB_E2E_DIR/xfce4-panel.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    if ! kb_wait_for 20 kb_tray_owned; then
+        kb_log "no tray host: xfce4-panel took no notification area (see below)"
+        cat "$KB_E2E_DIR/xfce4-panel.log" >&2
+        return 1
+    fi
+}
+
+# Someone owns the notification-area selection of screen 0.
+kb_tray_owned() { "$KB_BUILD/tests/kb_selection_owner" _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1; }
+
 # The window manager has announced itself on the root window.
 kb_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -276,7 +331,14 @@ kb_stacking() {
         sed 's/ //g; /^$/d' | while read -r hex; do printf '%d\n' "$hex"; done
 }
 
-kb_is_top() { [ "$(kb_stacking | tail -n 1)" = "$1" ]; }
+# Panels (dock windows, such as the xfce4-panel of kb_tray_host) stay above every ordinary
+# window; the topmost of the others is what a user sees in front.
+kb_is_dock() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DOCK; }
+kb_is_top() {
+    local wid top=
+    for wid in $(kb_stacking); do kb_is_dock "$wid" || top=$wid; done
+    [ "$top" = "$1" ]
+}
 
 kb_wm_state() {
     xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE(ATOM) = //p' |
