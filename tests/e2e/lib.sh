@@ -327,7 +327,8 @@ kb_pixel() { # kb_pixel X Y
 }
 
 kb_stacking() {
-    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/^[^#]*#//' | tr ',' '\n' |
+    # xfwm4 leaves the property off the root window until it stacks a second client.
+    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/^[^#]*#//p' | tr ',' '\n' |
         sed 's/ //g; /^$/d' | while read -r hex; do printf '%d\n' "$hex"; done
 }
 
