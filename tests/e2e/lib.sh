@@ -158,9 +158,13 @@ kb_e2e_start() {
         icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
         ;;
     xfwm4)
-        # Its settings come from xfconf over the session bus; with none it runs on its
-        # defaults, as a fresh Xfce user has them.
-        xfwm4 --compositor=off --sm-client-disable >"$KB_E2E_DIR/xfwm4.log" 2>&1 &
+        # Its settings come from xfconf over the session bus, as in an Xfce session: a bus of
+        # its own here (a fresh user's defaults, in the private XDG_CONFIG_HOME). Without one
+        # it would launch a bus for the display itself. NO_AT_BRIDGE keeps the Xfce programs
+        # from starting an accessibility bus nobody reads here.
+        kb_xfce_bus || exit 1
+        NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_XFCE_BUS xfwm4 --compositor=off --sm-client-disable \
+            >"$KB_E2E_DIR/xfwm4.log" 2>&1 &
         ;;
     esac
     KB_E2E_PIDS+=($!)
@@ -171,17 +175,31 @@ kb_e2e_start() {
     fi
 }
 
+# The Xfce programs' session bus (xfconf is reached through it), started with the private
+# environment so that the settings daemon it starts reads and writes only the scratch folder.
+# The bar is never given it.
+KB_E2E_XFCE_BUS=
+kb_xfce_bus() {
+    [ -n "$KB_E2E_XFCE_BUS" ] && return 0
+    command -v dbus-daemon >/dev/null || { echo "FAIL: dbus-daemon is not installed" >&2; return 1; }
+    local address=$KB_E2E_DIR/bus-address
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" \
+        >"$KB_E2E_DIR/dbus.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    if ! kb_wait_file "$address" 10; then
+        echo "FAIL: the session bus for the Xfce programs did not start" >&2
+        return 1
+    fi
+    KB_E2E_XFCE_BUS=$(head -n 1 "$address")
+}
+
 # kb_tray_host: a notification area for the program's icon. icewm has its own. Under xfwm4 an
-# xfce4-panel holding only its systray plugin, at the bottom of the screen; it reads its
-# layout through xfconf, so it gets a session bus of its own (started here, with the private
-# XDG_CONFIG_HOME). The bar stays off that bus, as under icewm, so its icon docks through
-# XEmbed. Fails, saying why on stderr, when no tray can run.
+# xfce4-panel holding only its systray plugin, at the bottom of the screen, on the Xfce bus.
+# The bar stays off that bus, as under icewm, so its icon docks through XEmbed. Fails, saying
+# why on stderr, when no tray can run.
 kb_tray_host() {
     [ "${KB_E2E_WM:-icewm}" = xfwm4 ] || return 0
-    local tool
-    for tool in xfce4-panel dbus-daemon; do
-        command -v "$tool" >/dev/null || { kb_log "no tray host: $tool is not installed"; return 1; }
-    done
+    command -v xfce4-panel >/dev/null || { kb_log "no tray host: xfce4-panel is not installed"; return 1; }
     local channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
     mkdir -p "$channel"
     cat >"$channel/xfce4-panel.xml" <<'XML'
@@ -205,15 +223,7 @@ kb_tray_host() {
   </property>
 </channel>
 XML
-    local address=$KB_E2E_DIR/bus-address
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" \
-        >"$KB_E2E_DIR/dbus.log" 2>&1 &
-    KB_E2E_PIDS+=($!)
-    if ! kb_wait_file "$address" 10; then
-        kb_log "no tray host: the panel's session bus did not start"
-        return 1
-    fi
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address") xfce4-panel --sm-client-disable \
+    NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_XFCE_BUS xfce4-panel --sm-client-disable \
         >"$KB_E2E_DIR/xfce4-panel.log" 2>&1 &
     KB_E2E_PIDS+=($!)
     if ! kb_wait_for 20 kb_tray_owned; then
