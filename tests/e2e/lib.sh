@@ -12,13 +12,14 @@
 # Environment: KB_BIN (the built kestrelbar) and KB_BUILD (the build folder, for the helper
 # programs) are set by scripts/test; both default to build/ of this checkout. KB_E2E_KEEP=1
 # keeps the scratch folder for a look afterwards. KB_E2E_WM picks the window manager:
-# icewm (the default, also a tray host) or xfwm4 (Xfce's, compositor off; kb_tray_host gives
-# it a tray). scripts/test runs every script under each window manager that the script does
+# icewm (the default, also a tray host), xfwm4 (Xfce's, compositor off; kb_tray_host gives it
+# a tray) or mutter (GNOME's, X11 mode, compositing; no tray). scripts/test runs every script
+# under each window manager of its KB_E2E_WMS ("icewm xfwm4" unless set) that the script does
 # not exclude with a line "# e2e window managers: icewm" (the names it runs under).
 #
 # Everything runs in a scratch folder $KB_E2E_DIR: HOME, XDG_CONFIG_HOME (so the store is
 # $KB_E2E_DIR/config/Kestrelbar/Kestrelbar.conf whatever HOME holds), XDG_RUNTIME_DIR, the
-# window manager's configuration and the logs (xvfb.log, icewm.log or xfwm4.log,
+# window manager's configuration and the logs (xvfb.log, icewm.log, xfwm4.log or mutter.log,
 # kestrelbar.log). The
 # session bus is unset, so nothing reaches the desktop the tests were started from. Every
 # process started here is ended on exit by its own process id, and every wait is bounded.
@@ -122,8 +123,8 @@ kb_e2e_start() {
     local size=${1:-1280x800}
     local tool wm=${KB_E2E_WM:-icewm}
     case $wm in
-    icewm | xfwm4) ;;
-    *) echo "FAIL: KB_E2E_WM=$wm: no such window manager here (icewm or xfwm4)" >&2; exit 1 ;;
+    icewm | xfwm4 | mutter) ;;
+    *) echo "FAIL: KB_E2E_WM=$wm: no such window manager here (icewm, xfwm4 or mutter)" >&2; exit 1 ;;
     esac
     for tool in Xvfb "$wm" xdotool xprop xwininfo import; do
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
@@ -158,13 +159,19 @@ kb_e2e_start() {
         icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
         ;;
     xfwm4)
-        # Its settings come from xfconf over the session bus, as in an Xfce session: a bus of
-        # its own here (a fresh user's defaults, in the private XDG_CONFIG_HOME). Without one
+        # Its settings come from xfconf over the session bus, as in an Xfce session: the
+        # desktop bus here (a fresh user's defaults, in the private XDG_CONFIG_HOME). Without one
         # it would launch a bus for the display itself. NO_AT_BRIDGE keeps the Xfce programs
         # from starting an accessibility bus nobody reads here.
-        kb_xfce_bus || exit 1
-        NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_XFCE_BUS xfwm4 --compositor=off --sm-client-disable \
-            >"$KB_E2E_DIR/xfwm4.log" 2>&1 &
+        kb_desktop_bus || exit 1
+        NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS \
+            xfwm4 --compositor=off --sm-client-disable >"$KB_E2E_DIR/xfwm4.log" 2>&1 &
+        ;;
+    mutter)
+        # GNOME's window manager in its X11 mode; it composites, so kb_pixel reads windows.
+        kb_desktop_bus || exit 1
+        DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS mutter --x11 --replace --sm-disable \
+            >"$KB_E2E_DIR/mutter.log" 2>&1 &
         ;;
     esac
     KB_E2E_PIDS+=($!)
@@ -175,30 +182,33 @@ kb_e2e_start() {
     fi
 }
 
-# The Xfce programs' session bus (xfconf is reached through it), started with the private
-# environment so that the settings daemon it starts reads and writes only the scratch folder.
-# The bar is never given it.
-KB_E2E_XFCE_BUS=
-kb_xfce_bus() {
-    [ -n "$KB_E2E_XFCE_BUS" ] && return 0
+# The desktop programs' session bus (xfwm4 and its panel reach xfconf through it; mutter wants
+# one too), started with the private environment so that the settings daemons it starts read
+# and write only the scratch folder. The bar is never given it.
+KB_E2E_DESKTOP_BUS=
+kb_desktop_bus() {
+    [ -n "$KB_E2E_DESKTOP_BUS" ] && return 0
     command -v dbus-daemon >/dev/null || { echo "FAIL: dbus-daemon is not installed" >&2; return 1; }
     local address=$KB_E2E_DIR/bus-address
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" \
         >"$KB_E2E_DIR/dbus.log" 2>&1 &
     KB_E2E_PIDS+=($!)
     if ! kb_wait_file "$address" 10; then
-        echo "FAIL: the session bus for the Xfce programs did not start" >&2
+        echo "FAIL: the session bus for the desktop programs did not start" >&2
         return 1
     fi
-    KB_E2E_XFCE_BUS=$(head -n 1 "$address")
+    KB_E2E_DESKTOP_BUS=$(head -n 1 "$address")
 }
 
 # kb_tray_host: a notification area for the program's icon. icewm has its own. Under xfwm4 an
-# xfce4-panel holding only its systray plugin, at the bottom of the screen, on the Xfce bus.
-# The bar stays off that bus, as under icewm, so its icon docks through XEmbed. Fails, saying
-# why on stderr, when no tray can run.
+# xfce4-panel holding only its systray plugin, at the bottom of the screen, on the desktop
+# bus; the bar stays off that bus, as under icewm, so its icon docks through XEmbed. Under
+# mutter none. Fails, saying why on stderr, when no tray can run.
 kb_tray_host() {
-    [ "${KB_E2E_WM:-icewm}" = xfwm4 ] || return 0
+    case ${KB_E2E_WM:-icewm} in
+    icewm) return 0 ;;
+    mutter) kb_log "no tray host: GNOME shows none without an extension"; return 1 ;;
+    esac
     command -v xfce4-panel >/dev/null || { kb_log "no tray host: xfce4-panel is not installed"; return 1; }
     local channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
     mkdir -p "$channel"
@@ -223,7 +233,7 @@ kb_tray_host() {
   </property>
 </channel>
 XML
-    NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_XFCE_BUS xfce4-panel --sm-client-disable \
+    NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS xfce4-panel --sm-client-disable \
         >"$KB_E2E_DIR/xfce4-panel.log" 2>&1 &
     KB_E2E_PIDS+=($!)
     if ! kb_wait_for 20 kb_tray_owned; then
@@ -332,8 +342,30 @@ kb_window_size() {
 }
 
 kb_pixel() { # kb_pixel X Y
-    import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F | head -n 1
+    if [ "${KB_E2E_WM:-icewm}" = mutter ]; then
+        kb_window_pixel "$1" "$2"
+        return
+    fi
+    import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | kb_txt_colour
+}
+
+kb_txt_colour() { sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F | head -n 1; }
+
+# Under a compositing manager the root window's contents can be stale: read the pixel from
+# the topmost managed window that covers it.
+kb_window_pixel() { # kb_window_pixel X Y
+    local wid wx wy ww wh
+    for wid in $(kb_stacking | tac); do
+        read -r wx wy <<<"$(kb_window_pos "$wid")"
+        read -r ww wh <<<"$(kb_window_size "$wid")"
+        if [ "$1" -lt "$wx" ] || [ "$1" -ge $((wx + ww)) ] || [ "$2" -lt "$wy" ] ||
+            [ "$2" -ge $((wy + wh)) ]; then
+            continue
+        fi
+        import -silent -window "$wid" -crop "1x1+$(($1 - wx))+$(($2 - wy))" -depth 8 txt:- \
+            2>/dev/null | kb_txt_colour
+        return
+    done
 }
 
 kb_stacking() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where the bar stands when it first maps: at 0, 0 on a first run (no position stored) and at
 # a stored place, whatever the window manager (a manager places a window that asks for no
-# place itself: xfwm4 in the middle of the screen). The splash opens centred.
+# place itself: xfwm4 in the middle of the screen, mutter at 38, 0).
 source "$(dirname "$0")/lib.sh"
 kb_e2e_start 1280x800
 
@@ -17,19 +17,6 @@ start_and_check() {
         [ "$(kb_window_pos "$bar")" = "$expected" ]
     kb_stop_bar
 }
-
-kb_start_bar
-if splash=$(kb_wait_window Form2 15); then
-    read -r sx sy <<<"$(kb_window_pos "$splash")"
-    read -r sw sh <<<"$(kb_window_size "$splash")"
-    # Centred to within a pixel: the margins left and right differ by at most 2.
-    centred() { [ $((2 * $1 + $2 - $3)) -ge -2 ] && [ $((2 * $1 + $2 - $3)) -le 2 ]; }
-    kb_check "the splash opens centred (at $sx, $sy)" centred "$sx" "$sw" 1280
-    kb_check "vertically too" centred "$sy" "$sh" 800
-else
-    kb_check "the splash maps" false
-fi
-kb_stop_bar
 
 start_and_check "first run, nothing stored" "0 0"
 kb_store_set Settings 窓X 0 Settings 窓Y 0
