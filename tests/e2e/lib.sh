@@ -20,9 +20,9 @@
 # Everything runs in a scratch folder $KB_E2E_DIR: HOME, XDG_CONFIG_HOME (so the store is
 # $KB_E2E_DIR/config/Kestrelbar/Kestrelbar.conf whatever HOME holds), XDG_RUNTIME_DIR, the
 # window manager's configuration and the logs (xvfb.log, icewm.log, xfwm4.log or mutter.log,
-# kestrelbar.log). The
-# session bus is unset, so nothing reaches the desktop the tests were started from. Every
-# process started here is ended on exit by its own process id, and every wait is bounded.
+# kestrelbar.log). The session bus is unset, so nothing reaches the desktop the tests were
+# started from; xfwm4, mutter and the panel get a private bus of their own. Every process
+# started here is ended on exit by its own process id, and every wait is bounded.
 #
 # Functions (all waits take an optional timeout in seconds, 10 unless said):
 #   kb_e2e_scratch                the scratch folder and private environment alone, no X server
@@ -30,7 +30,8 @@
 #   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
 #   kb_tray_host                  make sure a notification area runs: icewm has its own, under
 #                                 xfwm4 an xfce4-panel with its systray; fails (with a note on
-#                                 stderr) when none can run, so that a script skips its tray steps
+#                                 stderr) when none can run (mutter), so that a script skips
+#                                 its tray steps
 #   kb_store_set S K V [S K V...] write keys into the store through the program's own store code
 #   kb_store_get S K              print a stored value (exit 3 when missing)
 #   kb_store_file                 print the store's file path
@@ -52,7 +53,7 @@
 #   kb_wait_file PATH [T]         wait until PATH exists and is not empty
 #   kb_check NAME CMD...          run CMD; print "PASS: NAME" or "FAIL: NAME"
 #   kb_finish                     print the summary and exit 0 or 1 (with a screenshot of the
-#                                 failing screen in $KB_BUILD/e2e-<script>.png)
+#                                 failing screen in $KB_BUILD/e2e-<script>-<wm>.png)
 # Window ids are printed in decimal, as xdotool gives them.
 
 set -uo pipefail
