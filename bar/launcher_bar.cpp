@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -99,7 +100,13 @@ Form1::Form1(Module1& app)
         double px = twips / tpp;
         return static_cast<int>(std::lround(qBound(-1.0e6, std::isfinite(px) ? px : 0.0, 1.0e6)));
     };
-    move(toPixels(x, app.TwipsPerPixelX()), toPixels(y, app.TwipsPerPixelY()));
+    const QPoint place(toPixels(x, app.TwipsPerPixelX()), toPixels(y, app.TwipsPerPixelY()));
+    move(place);
+    // The native window exists already (its identity is set above) and stands at 0, 0, where
+    // move() to 0, 0 changes nothing: Qt would then ask for no position at all and the window
+    // manager would place the bar itself. Asking the native window makes the place a request
+    // whatever its value.
+    if (QWindow* handle = windowHandle()) handle->setPosition(place);
     Retag();
 }
 

@@ -2,7 +2,7 @@
 # Shared set-up for the end-to-end scripts: source it, then call kb_e2e_start.
 #
 #   source "$(dirname "$0")/lib.sh"
-#   kb_e2e_start                       # Xvfb on a free display, icewm, private store
+#   kb_e2e_start                       # Xvfb on a free display, the window manager, private store
 #   kb_store_set Settings 窓X 1500      # write store keys before the bar starts
 #   kb_start_bar                       # the built program, in the background
 #   wid=$(kb_wait_window Form1)        # its window, found by class and role
@@ -11,13 +11,18 @@
 #
 # Environment: KB_BIN (the built kestrelbar) and KB_BUILD (the build folder, for the helper
 # programs) are set by scripts/test; both default to build/ of this checkout. KB_E2E_KEEP=1
-# keeps the scratch folder for a look afterwards.
+# keeps the scratch folder for a look afterwards. KB_E2E_WM picks the window manager:
+# icewm (the default, also a tray host), xfwm4 (Xfce's, compositor off; kb_tray_host gives it
+# a tray) or mutter (GNOME's, X11 mode, compositing; no tray). scripts/test runs every script
+# under each window manager of its KB_E2E_WMS ("icewm xfwm4" unless set) that the script does
+# not exclude with a line "# e2e window managers: icewm" (the names it runs under).
 #
 # Everything runs in a scratch folder $KB_E2E_DIR: HOME, XDG_CONFIG_HOME (so the store is
 # $KB_E2E_DIR/config/Kestrelbar/Kestrelbar.conf whatever HOME holds), XDG_RUNTIME_DIR, the
-# window manager's configuration and the logs (xvfb.log, icewm.log, kestrelbar.log). The
-# session bus is unset, so nothing reaches the desktop the tests were started from. Every
-# process started here is ended on exit by its own process id, and every wait is bounded.
+# window manager's configuration and the logs (xvfb.log, icewm.log, xfwm4.log or mutter.log,
+# kestrelbar.log). The session bus is unset, so nothing reaches the desktop the tests were
+# started from; xfwm4, mutter and the panel get a private bus of their own. Every process
+# started here is ended on exit by its own process id, and every wait is bounded.
 #
 # Functions (all waits take an optional timeout in seconds, 10 unless said):
 #   kb_e2e_scratch                the scratch folder and private environment alone, no X server
@@ -26,6 +31,10 @@
 #   kb_mutter_start [--no-x11]    start GNOME's compositor headless (1280x800) on a private
 #                                 session bus, as a Wayland session: WAYLAND_DISPLAY and, with
 #                                 its Xwayland, DISPLAY and XAUTHORITY (instead of kb_e2e_start)
+#   kb_tray_host                  make sure a notification area runs: icewm has its own, under
+#                                 xfwm4 an xfce4-panel with its systray; fails (with a note on
+#                                 stderr) when none can run (mutter), so that a script skips
+#                                 its tray steps
 #   kb_store_set S K V [S K V...] write keys into the store through the program's own store code
 #   kb_store_get S K              print a stored value (exit 3 when missing)
 #   kb_store_file                 print the store's file path
@@ -44,7 +53,7 @@
 #   kb_pixel X Y                  print the colour of a screen pixel as RRGGBB (upper case)
 #   kb_stacking                   print _NET_CLIENT_LIST_STACKING, bottom to top, one id a line
 #   kb_wm_state WID               print the atoms of _NET_WM_STATE, one a line
-#   kb_is_top WID                 succeed when WID is the topmost managed window
+#   kb_is_top WID                 succeed when WID is the topmost managed window (panels aside)
 #   kb_wait_for T CMD...          run CMD until it succeeds, at most T seconds
 #   kb_wait_file PATH [T]         wait until PATH exists and is not empty
 #   kb_session_bus [NAME]         start a private session bus (log dbus-NAME.log) and export
@@ -53,7 +62,7 @@
 #   kb_bus_owned NAME             succeed when NAME has an owner on the session bus
 #   kb_check NAME CMD...          run CMD; print "PASS: NAME" or "FAIL: NAME"
 #   kb_finish                     print the summary and exit 0 or 1 (with a screenshot of the
-#                                 failing screen in $KB_BUILD/e2e-<script>.png)
+#                                 failing screen in $KB_BUILD/e2e-<script>-<wm>.png)
 # Window ids are printed in decimal, as xdotool gives them.
 
 set -uo pipefail
@@ -122,8 +131,12 @@ kb_e2e_scratch() {
 
 kb_e2e_start() {
     local size=${1:-1280x800}
-    local tool
-    for tool in Xvfb icewm xdotool xprop xwininfo import; do
+    local tool wm=${KB_E2E_WM:-icewm}
+    case $wm in
+    icewm | xfwm4 | mutter) ;;
+    *) echo "FAIL: KB_E2E_WM=$wm: no such window manager here (icewm, xfwm4 or mutter)" >&2; exit 1 ;;
+    esac
+    for tool in Xvfb "$wm" xdotool xprop xwininfo import; do
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
     done
     [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
@@ -146,14 +159,35 @@ kb_e2e_start() {
     KB_E2E_X=$DISPLAY
     kb_log "X server on $DISPLAY, scratch folder $KB_E2E_DIR"
 
-    # A plain theme-free icewm, no clock or mail checks to disturb screenshots.
-    printf 'TaskBarShowClock=0\nTaskBarShowMailboxStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowNetStatus=0\n' \
-        >"$ICEWM_PRIVCFG/preferences"
-    icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
+    kb_log "window manager: $wm"
+    KB_E2E_WM=$wm
+    case $wm in
+    icewm)
+        # A plain theme-free icewm, no clock or mail checks to disturb screenshots.
+        printf 'TaskBarShowClock=0\nTaskBarShowMailboxStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowNetStatus=0\n' \
+            >"$ICEWM_PRIVCFG/preferences"
+        icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
+        ;;
+    xfwm4)
+        # Its settings come from xfconf over the session bus, as in an Xfce session: the
+        # desktop bus here (a fresh user's defaults, in the private XDG_CONFIG_HOME). Without one
+        # it would launch a bus for the display itself. NO_AT_BRIDGE keeps the Xfce programs
+        # from starting an accessibility bus nobody reads here.
+        kb_desktop_bus || exit 1
+        NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS \
+            xfwm4 --compositor=off --sm-client-disable >"$KB_E2E_DIR/xfwm4.log" 2>&1 &
+        ;;
+    mutter)
+        # GNOME's window manager in its X11 mode; it composites, so kb_pixel reads windows.
+        kb_desktop_bus || exit 1
+        DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS mutter --x11 --replace --sm-disable \
+            >"$KB_E2E_DIR/mutter.log" 2>&1 &
+        ;;
+    esac
     KB_E2E_PIDS+=($!)
     if ! kb_wait_for 20 kb_wm_running; then
-        echo "FAIL: icewm did not take over the screen" >&2
-        cat "$KB_E2E_DIR/icewm.log" >&2
+        echo "FAIL: $wm did not take over the screen" >&2
+        cat "$KB_E2E_DIR/$wm.log" >&2
         exit 1
     fi
 }
@@ -223,6 +257,70 @@ kb_mutter_start() {
         exit 1
     fi
 }
+
+# The desktop programs' session bus (xfwm4 and its panel reach xfconf through it; mutter wants
+# one too), started with the private environment so that the settings daemons it starts read
+# and write only the scratch folder. The bar is never given it.
+KB_E2E_DESKTOP_BUS=
+kb_desktop_bus() {
+    [ -n "$KB_E2E_DESKTOP_BUS" ] && return 0
+    command -v dbus-daemon >/dev/null || { echo "FAIL: dbus-daemon is not installed" >&2; return 1; }
+    local address=$KB_E2E_DIR/bus-address
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" \
+        >"$KB_E2E_DIR/dbus.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    if ! kb_wait_file "$address" 10; then
+        echo "FAIL: the session bus for the desktop programs did not start" >&2
+        return 1
+    fi
+    KB_E2E_DESKTOP_BUS=$(head -n 1 "$address")
+}
+
+# kb_tray_host: a notification area for the program's icon. icewm has its own. Under xfwm4 an
+# xfce4-panel holding only its systray plugin, at the bottom of the screen, on the desktop
+# bus; the bar stays off that bus, as under icewm, so its icon docks through XEmbed. Under
+# mutter none. Fails, saying why on stderr, when no tray can run.
+kb_tray_host() {
+    case ${KB_E2E_WM:-icewm} in
+    icewm) return 0 ;;
+    mutter) kb_log "no tray host: GNOME shows none without an extension"; return 1 ;;
+    esac
+    command -v xfce4-panel >/dev/null || { kb_log "no tray host: xfce4-panel is not installed"; return 1; }
+    local channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+    mkdir -p "$channel"
+    cat >"$channel/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=10;x=0;y=0"/>
+      <property name="length" type="uint" value="1"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+    NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS xfce4-panel --sm-client-disable \
+        >"$KB_E2E_DIR/xfce4-panel.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    if ! kb_wait_for 20 kb_tray_owned; then
+        kb_log "no tray host: xfce4-panel took no notification area (see below)"
+        cat "$KB_E2E_DIR/xfce4-panel.log" >&2
+        return 1
+    fi
+}
+
+# Someone owns the notification-area selection of screen 0.
+kb_tray_owned() { "$KB_BUILD/tests/kb_selection_owner" _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1; }
 
 # The window manager has announced itself on the root window.
 kb_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -329,16 +427,46 @@ kb_window_size() {
 }
 
 kb_pixel() { # kb_pixel X Y
-    import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F | head -n 1
+    if [ "${KB_E2E_WM:-icewm}" = mutter ]; then
+        kb_window_pixel "$1" "$2"
+        return
+    fi
+    import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | kb_txt_colour
+}
+
+kb_txt_colour() { sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F | head -n 1; }
+
+# Under a compositing manager the root window's contents can be stale: read the pixel from
+# the topmost managed window that covers it.
+kb_window_pixel() { # kb_window_pixel X Y
+    local wid wx wy ww wh
+    for wid in $(kb_stacking | tac); do
+        read -r wx wy <<<"$(kb_window_pos "$wid")"
+        read -r ww wh <<<"$(kb_window_size "$wid")"
+        if [ "$1" -lt "$wx" ] || [ "$1" -ge $((wx + ww)) ] || [ "$2" -lt "$wy" ] ||
+            [ "$2" -ge $((wy + wh)) ]; then
+            continue
+        fi
+        import -silent -window "$wid" -crop "1x1+$(($1 - wx))+$(($2 - wy))" -depth 8 txt:- \
+            2>/dev/null | kb_txt_colour
+        return
+    done
 }
 
 kb_stacking() {
-    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/^[^#]*#//' | tr ',' '\n' |
+    # xfwm4 leaves the property off the root window until it stacks a second client.
+    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/^[^#]*#//p' | tr ',' '\n' |
         sed 's/ //g; /^$/d' | while read -r hex; do printf '%d\n' "$hex"; done
 }
 
-kb_is_top() { [ "$(kb_stacking | tail -n 1)" = "$1" ]; }
+# Panels (dock windows, such as the xfce4-panel of kb_tray_host) stay above every ordinary
+# window; the topmost of the others is what a user sees in front.
+kb_is_dock() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DOCK; }
+kb_is_top() {
+    local wid top=
+    for wid in $(kb_stacking); do kb_is_dock "$wid" || top=$wid; done
+    [ "$top" = "$1" ]
+}
 
 kb_wm_state() {
     xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE(ATOM) = //p' |
@@ -374,11 +502,11 @@ kb_check() { # kb_check NAME CMD...
 }
 
 kb_finish() {
-    echo "$KB_E2E_PASSED passed, $KB_E2E_FAILED failed"
+    echo "$KB_E2E_PASSED passed, $KB_E2E_FAILED failed${KB_E2E_X:+ (under ${KB_E2E_WM:-icewm})}"
     if [ "$KB_E2E_FAILED" -gt 0 ]; then
         if [ -n "$KB_E2E_X" ] && [ -d "$KB_BUILD" ]; then
             local shot
-            shot=$KB_BUILD/e2e-$(basename "$0" .sh).png
+            shot=$KB_BUILD/e2e-$(basename "$0" .sh)-${KB_E2E_WM:-icewm}.png
             import -silent -window root "$shot" 2>/dev/null && echo "screen at the end: $shot"
         fi
         if [ -n "${KB_E2E_DIR:-}" ] && [ -s "$KB_E2E_DIR/kestrelbar.log" ]; then

@@ -2,6 +2,7 @@
 # Installs the built tree into a temporary prefix and checks what a user gets from it: the
 # files in their places, desktop entries that validate, a Debian package holding the same
 # files, and the installed program starting on a display of its own and mapping its window.
+# e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 source_dir=$KB_E2E_ROOT
 pass() { kb_check "$1" true; }

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Start-up through the splash, the hotkey, the notification-area icon, Exit and SIGTERM, on the
-# real program under Xvfb with icewm (which is also the tray host).
+# real program under Xvfb with a real window manager and tray host (icewm is its own; under
+# xfwm4 an xfce4-panel). With no tray host the icon's steps are skipped, saying so.
 source "$(dirname "$0")/lib.sh"
 kb_e2e_start
+tray=yes
+if ! kb_tray_host; then
+    tray=
+    echo "SKIP: the notification-area icon's steps: no tray host under $KB_E2E_WM"
+fi
 
 # The program's window with no role and the class Kestrelbar: the icon docked in the tray.
 tray_icon() {
@@ -66,8 +72,11 @@ sleep 0.4 # held for several polls of the key state; nothing may happen meanwhil
 xdotool keyup m
 kb_check "M alone does not raise the bar" kb_is_top "$xterm"
 
-icon=$(kb_wait_for 5 tray_icon && tray_icon)
-kb_check "the icon is docked in the tray" [ -n "$icon" ]
+icon=
+if [ -n "$tray" ]; then
+    icon=$(kb_wait_for 5 tray_icon && tray_icon)
+    kb_check "the icon is docked in the tray" [ -n "$icon" ]
+fi
 if [ -n "$icon" ]; then
     read -r ix iy <<<"$(kb_window_pos "$icon")"
     read -r iw ih <<<"$(kb_window_size "$icon")"
@@ -99,17 +108,17 @@ kb_check "Exit ends the program" kb_wait_for 5 is_gone "$KB_BAR_PID"
 kb_check "Exit writes 窓X in twips" [ "$(kb_store_get Settings 窓X)" = "1500" ]
 kb_check "Exit writes 窓Y in twips" [ "$(kb_store_get Settings 窓Y)" = "3000" ]
 kb_check "Exit writes DefPage" [ "$(kb_store_get Settings DefPage)" = "2" ]
-kb_check "no icon is left behind" bash -c "! xwininfo -id $icon >/dev/null 2>&1"
+[ -n "$icon" ] && kb_check "no icon is left behind" bash -c "! xwininfo -id $icon >/dev/null 2>&1"
 
 # SIGTERM: the icon goes, the process ends and the store is left as it was.
 kb_start_bar
 bar=$(kb_wait_window Form1)
-kb_wait_for 5 tray_icon
-icon=$(tray_icon)
+icon=
+[ -n "$tray" ] && kb_wait_for 5 tray_icon && icon=$(tray_icon)
 before=$(md5sum <"$(kb_store_file)")
 kill -TERM "$KB_BAR_PID"
 kb_check "SIGTERM ends the program" kb_wait_for 5 is_gone "$KB_BAR_PID"
 kb_check "SIGTERM leaves the store untouched" [ "$(md5sum <"$(kb_store_file)")" = "$before" ]
-kb_check "SIGTERM removes the icon" bash -c "! xwininfo -id $icon >/dev/null 2>&1"
+[ -n "$tray" ] && kb_check "SIGTERM removes the icon" bash -c "! xwininfo -id $icon >/dev/null 2>&1"
 
 kb_finish
