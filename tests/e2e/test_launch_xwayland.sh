@@ -3,6 +3,7 @@
 # focus-stealing prevention weighs the time in a startup id: a program started from the bar
 # while another window is active comes up in front and takes the focus, and it is handed the
 # startup id as its activation token as well.
+# e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 for tool in mutter dbus-run-session xdotool xprop xterm; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }

@@ -2,6 +2,7 @@
 # One running copy per user and display, under Xvfb and icewm. With a session bus a second
 # start hands over to the first (which comes to the front) and ends at once; without one both
 # copies run, and no session bus is started on the program's behalf.
+# e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 kb_e2e_start
 

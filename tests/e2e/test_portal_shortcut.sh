@@ -7,6 +7,7 @@
 # KWin's seat (its fake-input protocol), which the X server never sees. Then the settings dialog
 # changes the key and the shortcut follows, and a portal without the interface is reported in
 # one line. About 5 seconds.
+# e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 
 portal_kde=/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde

@@ -5,6 +5,7 @@
 # icon in the panel with the program's icon and tip, a left click bringing the bar to front,
 # the host's right-click menu holding the bar's menu whose entries work, and the item gone after
 # Exit and after SIGTERM.
+# e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 
 for tool in lxqt-panel dbus-daemon dbus-send xterm; do

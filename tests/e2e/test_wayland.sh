@@ -3,6 +3,7 @@
 # X11 client (placed, clickable, its dialogs open, a second start hands over to it); the
 # user's own QT_QPA_PLATFORM still wins;
 # without Xwayland it says so in one line and runs as a plain Wayland window.
+# e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 kb_mutter_start
 
