@@ -26,21 +26,27 @@ constexpr int kDefaultCheckInterval = 50; // milliseconds
 constexpr int kDefaultFormTopMost = 0;
 constexpr int kDefaultBtnColor = -1; // the button face
 
-// [Page1] to [Page20]: the 40 buttons of a page, keys numbered 1 to 40.
+// [Page1] to [Page20]: the 40 buttons of a page, each key a prefix and the button's number, 1
+// to 40.
+inline const QString kAppName = QStringLiteral("AppName"); // the tip's name; empty: no tip
+inline const QString kAppPath = QStringLiteral("AppPath"); // what a click opens
+inline const QString kComment = QStringLiteral("Comment");
+inline const QString kBtnColor = QStringLiteral("BtnColor"); // 0xBBGGRR, or a system colour
+
 inline QString pageSection(int page) {
     return QStringLiteral("Page") + QString::number(page);
 }
 inline QString appNameKey(int button) {
-    return QStringLiteral("AppName") + QString::number(button);
+    return kAppName + QString::number(button);
 }
 inline QString appPathKey(int button) {
-    return QStringLiteral("AppPath") + QString::number(button);
+    return kAppPath + QString::number(button);
 }
 inline QString commentKey(int button) {
-    return QStringLiteral("Comment") + QString::number(button);
+    return kComment + QString::number(button);
 }
 inline QString btnColorKey(int button) {
-    return QStringLiteral("BtnColor") + QString::number(button);
+    return kBtnColor + QString::number(button);
 }
 
 } // namespace kb::schema
