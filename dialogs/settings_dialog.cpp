@@ -133,7 +133,9 @@ void Form3::setPicture1BackColor(std::uint32_t value) {
 QString Form3::text3() const {
     // The raw text keeps no-break spaces, which toPlainText() would turn into blanks.
     QString text = Text3->document()->toRawText();
+    // Shift+Enter makes a line break inside the paragraph; the store knows only CR LF.
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return text;
 }
 

@@ -108,6 +108,28 @@ private slots:
         QCOMPARE(t.get("Page1", "Comment1"), stored + QStringLiteral("\r\nend"));
     }
 
+    // However the break is typed, the store gets CR LF, never a Unicode line separator.
+    void typedLineBreaksAreStoredAsCrLf_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::newRow("Shift+Enter")
+            << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier);
+    }
+    void typedLineBreaksAreStoredAsCrLf() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestApp t;
+        Form3* f = openDialog(t);
+        QTest::keyClicks(f->Text3, QStringLiteral("a"));
+        QTest::keyClick(f->Text3, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(f->Text3, QStringLiteral("b"));
+        f->Sav();
+        QCOMPARE(t.get("Page1", "Comment1"), QStringLiteral("a\r\nb"));
+    }
+
     void loneBreaksBecomeCrLfOnSave() {
         TestApp t;
         t.set("Page1", "Comment1", QStringLiteral("a\nb\rc"));
