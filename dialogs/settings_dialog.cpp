@@ -173,6 +173,8 @@ void Form3::Sav() {
 
 bool Form3::askToSave() {
     if (Changed != 1) return false;
+    // A held arrow would go on stepping under the open question and pile up more of them.
+    UpDown1->releaseArrows();
     int answer = app_.platform().boxes->show(this, kSaveQuestion, mb::kYesNo | mb::kIconQuestion);
     return answer == mb::kIdYes;
 }

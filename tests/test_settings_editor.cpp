@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 
 using namespace kb;
 
@@ -201,6 +202,33 @@ private slots:
         // Unchanged now, so moving on asks nothing (the fake fails on an unexpected box).
         f->UpDown1->stepUp();
         QCOMPARE(f->Text5->text(), QStringLiteral("3"));
+    }
+
+    // Holding an arrow with edits pending: the first step asks, and nothing repeats while the
+    // question is open or after it, when the release has gone to the question instead.
+    void heldArrowAsksOnce_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(mb::kIdYes);
+        QTest::newRow("no") << int(mb::kIdNo);
+    }
+    void heldArrowAsksOnce() {
+        QFETCH(int, answer);
+        TestApp t;
+        Form3* f = openDialog(t);
+        f->show();
+        f->Text1->setText(QStringLiteral("edited"));
+        auto* up = f->UpDown1->findChild<QToolButton*>(QStringLiteral("up"));
+        QVERIFY(up);
+        t.fake.boxes.expect(answer);
+        t.fake.boxes.whileOpen = [] { QTest::qWait(600); }; // several repeat intervals
+        QTest::mousePress(up, Qt::LeftButton);
+        QTRY_COMPARE(t.fake.boxes.shown.size(), 1); // the first repeat asks
+        QTest::qWait(600);                          // the button is still held, as it seems
+        QCOMPARE(t.fake.boxes.shown.size(), 1);
+        QCOMPARE(f->UpDown1->value(), 2);
+        QCOMPARE(f->Text5->text(), QStringLiteral("2"));
+        QCOMPARE(t.get("Page1", "AppName1"),
+                 answer == mb::kIdYes ? QStringLiteral("edited") : QString());
     }
 
     void applyKeepsChangedSoTheQuestionComesAgain() {

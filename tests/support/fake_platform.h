@@ -22,6 +22,7 @@
 #include <QQueue>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <map>
 
 namespace kb {
@@ -112,6 +113,9 @@ public:
     void expect(int answer) { answers.enqueue(answer); }
     QQueue<int> answers;
     QList<Shown> shown;
+    // Run while a box is "open", before it answers: a test can let events run meanwhile, as
+    // they do under a real modal box.
+    std::function<void()> whileOpen;
 };
 
 class FakeCommonDialogs : public CommonDialogs {
