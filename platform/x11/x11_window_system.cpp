@@ -2,6 +2,7 @@
 
 #include "platform/x11/x11_connection.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -14,13 +15,17 @@
 #include <vector>
 
 #include <poll.h>
+#include <xcb/xcb.h>
 
 namespace kb {
 
 namespace {
 
 const char* const kSkipTaskbar = "kestrelbar-skip-taskbar";
+// The layer the program last asked for.
 const char* const kWantAbove = "kestrelbar-want-above";
+// Shown, but not yet mapped by the window manager: a state message now would be lost.
+const char* const kAwaitingMap = "kestrelbar-awaiting-map";
 
 Atom atom(Display* d, const char* name) {
     return XInternAtom(d, name, False);
@@ -110,6 +115,14 @@ void activate(Display* d, Window w) {
 
 } // namespace
 
+X11WindowSystem::X11WindowSystem() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
+}
+
+X11WindowSystem::~X11WindowSystem() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+}
+
 QRect X11WindowSystem::windowRect(QWidget* window) {
     return window->frameGeometry();
 }
@@ -120,8 +133,11 @@ bool X11WindowSystem::setWindowPos(QWidget* window, Layer layer, const QRect& re
     window->setProperty(kWantAbove, above);
     Display* d = x11Display();
     if (!window->isVisible()) {
-        window->show(); // the show filter writes the wanted state before the map
-    } else if (d) {
+        // Mapped without the state; the layer asked for last is sent once the window manager
+        // has mapped the window (see nativeEventFilter). Some window managers keep a state
+        // found at map time and ignore a later remove, so nothing is written beforehand.
+        window->show();
+    } else if (d && !window->property(kAwaitingMap).toBool()) {
         flushQtConnection();
         sendNetWmState(d, xid(window), above ? 1 : 0, "_NET_WM_STATE_ABOVE");
     }
@@ -170,11 +186,31 @@ bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
             flushQtConnection();
             setUnmappedState(d, xid(w), "_NET_WM_STATE_SKIP_TASKBAR",
                              w->property(kSkipTaskbar).toBool());
-            setUnmappedState(d, xid(w), "_NET_WM_STATE_ABOVE", w->property(kWantAbove).toBool());
+            // Never carried into a map: it is sent afterwards when asked for.
+            setUnmappedState(d, xid(w), "_NET_WM_STATE_ABOVE", false);
+            w->setProperty(kAwaitingMap, true);
             XSync(d, False);
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool X11WindowSystem::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) return false;
+    // With a window manager only it maps a top-level window, after taking it on.
+    auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+    QWidget* w = QWidget::find(static_cast<WId>(map->window));
+    if (!w || !w->property(kAwaitingMap).toBool()) return false;
+    w->setProperty(kAwaitingMap, false);
+    Display* d = x11Display();
+    if (d && w->property(kWantAbove).toBool()) {
+        flushQtConnection();
+        sendNetWmState(d, xid(w), 1, "_NET_WM_STATE_ABOVE");
+        XFlush(d);
+    }
+    return false; // Qt handles the map as ever
 }
 
 } // namespace kb
