@@ -13,7 +13,8 @@ namespace kb {
 // - setWindowPos: put the window at the top of the always-on-top layer (TopMost) or of the
 //   ordinary layer (NoTopMost), keep it at `rect`, show it if hidden and activate it. The
 //   native window must survive: no re-creation, so its id stays the same.
-// - showNoActivate: make the window visible without moving the keyboard focus.
+// - showNoActivate: make the window visible without moving the keyboard focus, whichever
+//   window has it (the program's own included); a later click in the window may activate it.
 // - startSystemMove: hand a left-button drag to the window manager, which moves the window with
 //   the pointer until the button is released.
 // - setIdentity: the class and role that window-manager rules and tests find the window by, and

@@ -154,6 +154,14 @@ bool X11WindowSystem::setWindowPos(QWidget* window, Layer layer, const QRect& re
 
 void X11WindowSystem::showNoActivate(QWidget* window) {
     window->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Some window managers give the focus to a new window of the active program whatever its
+    // user time says; a window that takes no input is left alone. A click in it lets it take
+    // the focus as any window does (see eventFilter).
+    window->winId();
+    if (QWindow* handle = window->windowHandle()) {
+        handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        handle->installEventFilter(this);
+    }
     window->show();
 }
 
@@ -177,6 +185,14 @@ void X11WindowSystem::setIdentity(QWidget* window, const QString& role, bool ski
 }
 
 bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (handle && handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+            handle->requestActivate();
+        }
+        return QObject::eventFilter(watched, event);
+    }
     // The show event comes just before the map: the last moment to set states on a window the
     // window manager will pick up as it maps it (it drops them whenever the window is hidden).
     if (event->type() == QEvent::Show) {
