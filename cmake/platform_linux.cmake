@@ -31,6 +31,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp
+    platform/qt/file_type_filter.cpp
+    platform/qt/file_type_filter.h
     platform/qt/qt_common_dialogs.cpp
     platform/qt/qt_common_dialogs.h
     platform/qt/qt_file_facts.cpp
