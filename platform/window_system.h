@@ -19,6 +19,8 @@ namespace kb {
 //   the pointer until the button is released.
 // - setIdentity: the class and role that window-manager rules and tests find the window by, and
 //   whether it stays off the taskbar. Called once before the window is first shown.
+// - setBorderOnly: the window manager frames the window with a fixed border and no title bar
+//   (a splash). Called once, before the window is first shown.
 class WindowSystem {
 public:
     enum class Layer { TopMost, NoTopMost };
@@ -29,6 +31,7 @@ public:
     virtual void showNoActivate(QWidget* window) = 0;
     virtual void startSystemMove(QWidget* window) = 0;
     virtual void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) = 0;
+    virtual void setBorderOnly(QWidget* window) = 0;
 };
 
 } // namespace kb

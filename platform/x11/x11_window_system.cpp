@@ -22,6 +22,7 @@ namespace kb {
 namespace {
 
 const char* const kSkipTaskbar = "kestrelbar-skip-taskbar";
+const char* const kBorderOnly = "kestrelbar-border-only";
 // The layer the program last asked for.
 const char* const kWantAbove = "kestrelbar-want-above";
 // Shown, but not yet mapped by the window manager: a state message now would be lost.
@@ -71,6 +72,30 @@ void setUnmappedState(Display* d, Window w, const char* state, bool on) {
     if (on) atoms.push_back(a);
     XChangeProperty(d, w, prop, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+}
+
+// Motif's hints, which window managers still read for a window's decorations: a border, no
+// title bar. The functions Qt chose stay as they are.
+void setBorderOnlyHints(Display* d, Window w) {
+    constexpr long kHintsFunctions = 1, kHintsDecorations = 2, kDecorBorder = 2;
+    Atom prop = atom(d, "_MOTIF_WM_HINTS");
+    long hints[5] = {0, 0, 0, 0, 0};
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, prop, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32)
+            for (unsigned long i = 0; i < count && i < 5; ++i)
+                hints[i] = reinterpret_cast<long*>(data)[i];
+        XFree(data);
+    }
+    hints[0] = (hints[0] & kHintsFunctions) | kHintsDecorations;
+    hints[2] = kDecorBorder;
+    XChangeProperty(d, w, prop, prop, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
+                    5);
 }
 
 // A fresh server time: after a polled hotkey no recent X event carries one, and a stale time
@@ -184,6 +209,10 @@ void X11WindowSystem::setIdentity(QWidget* window, const QString& role, bool ski
     XFlush(d);
 }
 
+void X11WindowSystem::setBorderOnly(QWidget* window) {
+    window->setProperty(kBorderOnly, true); // written before each map, over what Qt wrote
+}
+
 bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* handle = qobject_cast<QWindow*>(watched);
@@ -204,6 +233,7 @@ bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
                              w->property(kSkipTaskbar).toBool());
             // Never carried into a map: it is sent afterwards when asked for.
             setUnmappedState(d, xid(w), "_NET_WM_STATE_ABOVE", false);
+            if (w->property(kBorderOnly).toBool()) setBorderOnlyHints(d, xid(w));
             w->setProperty(kAwaitingMap, true);
             XSync(d, False);
         }

@@ -18,6 +18,7 @@ public:
     void showNoActivate(QWidget* window) override;
     void startSystemMove(QWidget* window) override;
     void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) override;
+    void setBorderOnly(QWidget* window) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

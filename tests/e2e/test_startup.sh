@@ -32,6 +32,14 @@ kb_start_bar
 splash=$(kb_wait_window Form2)
 kb_check "the splash comes first, with role Form2" [ -n "$splash" ]
 kb_check "the splash is 286 x 103" [ "$(kb_window_size "$splash")" = "286 103" ]
+# Framed by the window manager with a border all round and no title bar: equal extents.
+splash_frame=$(xprop -id "$splash" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+border_no_title() {
+    local l r t b
+    IFS=', ' read -r l r t b <<<"$splash_frame"
+    [ "${l:-0}" -gt 0 ] && [ "$t" = "$l" ] && [ "$b" = "$l" ] && [ "$r" = "$l" ]
+}
+kb_check "the splash has a border and no title bar ($splash_frame)" border_no_title
 bar=$(kb_wait_window Form1)
 kb_check "then the bar, with role Form1" [ -n "$bar" ]
 kb_check "the splash is gone once the bar is shown" \

@@ -40,12 +40,14 @@ public:
     void showNoActivate(QWidget* window) override;
     void startSystemMove(QWidget* window) override;
     void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) override;
+    void setBorderOnly(QWidget* window) override { borderOnly.insert(window); }
 
     bool isTopMost(QWidget* w) const { return topMost_.value(w, false); }
     // Windows in stacking order, bottom to top, as the fake window manager keeps them.
     QList<QWidget*> stacking() const { return stacking_; }
     QList<Call> calls;
     QHash<QWidget*, QString> roles;
+    QSet<QWidget*> borderOnly;
 
 private:
     QHash<QWidget*, bool> topMost_;
