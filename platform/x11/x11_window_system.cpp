@@ -50,24 +50,31 @@ void sendNetWmState(Display* d, Window w, long action, const char* state) {
                &ev);
 }
 
+// The 32-bit items of a window property (longs, as Xlib hands them over), at most `max`.
+std::vector<unsigned long> readProperty32(Display* d, Window w, Atom prop, Atom type, long max) {
+    std::vector<unsigned long> items;
+    Atom actual;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, prop, 0, max, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32) {
+            const auto* values = reinterpret_cast<unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
 // Adds or removes one atom of _NET_WM_STATE on a window that is not mapped, where the window
 // manager does not listen for messages yet. Qt keeps what it finds there when it maps.
 void setUnmappedState(Display* d, Window w, const char* state, bool on) {
     Atom prop = atom(d, "_NET_WM_STATE");
     Atom a = atom(d, state);
-    std::vector<Atom> atoms;
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, prop, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (format == 32)
-            for (unsigned long i = 0; i < count; ++i)
-                atoms.push_back(reinterpret_cast<Atom*>(data)[i]);
-        XFree(data);
-    }
+    std::vector<unsigned long> atoms = readProperty32(d, w, prop, XA_ATOM, 64);
     std::erase(atoms, a);
     if (on) atoms.push_back(a);
     XChangeProperty(d, w, prop, XA_ATOM, 32, PropModeReplace,
@@ -77,25 +84,14 @@ void setUnmappedState(Display* d, Window w, const char* state, bool on) {
 // Motif's hints, which window managers still read for a window's decorations: a border, no
 // title bar. The functions Qt chose stay as they are.
 void setBorderOnlyHints(Display* d, Window w) {
-    constexpr long kHintsFunctions = 1, kHintsDecorations = 2, kDecorBorder = 2;
+    constexpr unsigned long kHintsFunctions = 1, kHintsDecorations = 2, kDecorBorder = 2;
     Atom prop = atom(d, "_MOTIF_WM_HINTS");
-    long hints[5] = {0, 0, 0, 0, 0};
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, prop, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (format == 32)
-            for (unsigned long i = 0; i < count && i < 5; ++i)
-                hints[i] = reinterpret_cast<long*>(data)[i];
-        XFree(data);
-    }
+    std::vector<unsigned long> hints = readProperty32(d, w, prop, AnyPropertyType, 5);
+    hints.resize(5, 0);
     hints[0] = (hints[0] & kHintsFunctions) | kHintsDecorations;
     hints[2] = kDecorBorder;
-    XChangeProperty(d, w, prop, prop, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
-                    5);
+    XChangeProperty(d, w, prop, prop, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints.data()), 5);
 }
 
 // A fresh server time: after a polled hotkey no recent X event carries one, and a stale time
