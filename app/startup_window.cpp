@@ -82,6 +82,8 @@ Form2::Form2(Module1& app)
     Timer2->start(1);
 
     app.platform().windows->setIdentity(this, QStringLiteral("Form2"), true);
+    // A fixed dialog-style border with no title bar around the splash.
+    app.platform().windows->setBorderOnly(this);
     if (CloseRequests* requests = app.platform().closeRequests) {
         QPointer<Form2> self(this);
         requests->setHandler([self] {

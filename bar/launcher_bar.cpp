@@ -40,6 +40,8 @@ Form1::Form1(Module1& app)
     Picture2->setGeometry(4, kTop, 14, 14);
     Picture2->setAutoSize(true);
     Picture2->setToolTip(QStringLiteral("終了"));
+    // A button whose skin gave it no picture is a plain button, not a hole in the bar.
+    Picture2->setEmptyColor(toQColor(kButtonFace));
 
     for (int i = 0; i < kButtons; ++i) {
         auto* b = new ColourButton(this);
@@ -67,6 +69,7 @@ Form1::Form1(Module1& app)
     Picture1->setGeometry(360, kTop, 32, 14);
     Picture1->setAutoSize(true);
     Picture1->setToolTip(QStringLiteral("設定メニューを開きます"));
+    Picture1->setEmptyColor(toQColor(kButtonFace));
 
     connect(Picture1, &PictureBox::mouseDown, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton) Picture1->setPicture(Image2);

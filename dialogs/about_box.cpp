@@ -51,11 +51,13 @@ Form6::Form6(Module1& app)
         return l;
     };
 
+    // A picture box with the default sunken border around the 32-pixel icon: 36 x 36 in all.
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(programIcon().pixmap(32, 32));
-    Picture1->move(300 / tx, 180 / ty);
-    Picture1->adjustSize();
+    place(Picture1, 300, 180, 540, 540);
 
     Label1 = label("Label1", QStringLiteral("Kestrelbar"), 840, 180, 3375, 255, Qt::AlignHCenter);
     Label1->setFont(proportionalGothic(14.25));

@@ -133,7 +133,9 @@ void Form3::setPicture1BackColor(std::uint32_t value) {
 QString Form3::text3() const {
     // The raw text keeps no-break spaces, which toPlainText() would turn into blanks.
     QString text = Text3->document()->toRawText();
+    // Shift+Enter makes a line break inside the paragraph; the store knows only CR LF.
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return text;
 }
 
@@ -171,6 +173,8 @@ void Form3::Sav() {
 
 bool Form3::askToSave() {
     if (Changed != 1) return false;
+    // A held arrow would go on stepping under the open question and pile up more of them.
+    UpDown1->releaseArrows();
     int answer = app_.platform().boxes->show(this, kSaveQuestion, mb::kYesNo | mb::kIconQuestion);
     return answer == mb::kIdYes;
 }

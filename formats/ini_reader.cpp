@@ -108,8 +108,10 @@ QString profileValue(const QByteArray& content, const QString& section, const QS
     bool inSection = false;
     qsizetype pos = 0;
     while (pos < text.size()) {
-        qsizetype nl = text.indexOf('\n', pos);
-        if (nl < 0) nl = text.size();
+        // LF, CR LF and a lone CR all end a line (CR LF leaves an empty line between them).
+        qsizetype nl = pos;
+        while (nl < text.size() && text[nl] != '\n' && text[nl] != '\r')
+            ++nl;
         QByteArrayView line = trimmed(text.sliced(pos, nl - pos));
         pos = nl + 1;
         if (line.isEmpty()) continue;
@@ -118,6 +120,9 @@ QString profileValue(const QByteArray& content, const QString& section, const QS
             QString header = decode(line, enc);
             qsizetype close = header.lastIndexOf(QLatin1Char(']'));
             if (close < 0) continue;
+            // Only the first section of a name counts: a later one of the same name is never
+            // looked at, even for a key the first one lacks.
+            if (inSection) return {};
             inSection = header.sliced(1, close - 1)
                             .trimmed()
                             .compare(section.trimmed(), Qt::CaseInsensitive) == 0;
@@ -146,7 +151,7 @@ QString readProfileValue(const QString& file, const QString& section, const QStr
     QByteArray content = f.read(kMaxProfileFileBytes);
     if (content.size() == kMaxProfileFileBytes && !f.atEnd()) {
         // Drop the line cut at the limit rather than read half a value.
-        qsizetype nl = content.lastIndexOf('\n');
+        qsizetype nl = qMax(content.lastIndexOf('\n'), content.lastIndexOf('\r'));
         content.truncate(nl < 0 ? 0 : nl + 1);
     }
     return profileValue(content, section, key);

@@ -20,7 +20,8 @@ constexpr int kIdNo = 7;
 
 // A modal message box over `owner`: `text` shown as plain text, the buttons and icon named by
 // `flags`, `caption` in the title bar (the program's title "Kestrel" when empty). The first
-// button is the default. Returns the answer (kIdOk, kIdYes, kIdNo).
+// button is the default. Returns the answer (kIdOk, kIdYes, kIdNo). A Yes/No box is left only
+// through one of its two buttons: Escape and the close box do nothing there.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;

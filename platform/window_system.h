@@ -13,11 +13,14 @@ namespace kb {
 // - setWindowPos: put the window at the top of the always-on-top layer (TopMost) or of the
 //   ordinary layer (NoTopMost), keep it at `rect`, show it if hidden and activate it. The
 //   native window must survive: no re-creation, so its id stays the same.
-// - showNoActivate: make the window visible without moving the keyboard focus.
+// - showNoActivate: make the window visible without moving the keyboard focus, whichever
+//   window has it (the program's own included); a later click in the window may activate it.
 // - startSystemMove: hand a left-button drag to the window manager, which moves the window with
 //   the pointer until the button is released.
 // - setIdentity: the class and role that window-manager rules and tests find the window by, and
 //   whether it stays off the taskbar. Called once before the window is first shown.
+// - setBorderOnly: the window manager frames the window with a fixed border and no title bar
+//   (a splash). Called once, before the window is first shown.
 class WindowSystem {
 public:
     enum class Layer { TopMost, NoTopMost };
@@ -28,6 +31,7 @@ public:
     virtual void showNoActivate(QWidget* window) = 0;
     virtual void startSystemMove(QWidget* window) = 0;
     virtual void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) = 0;
+    virtual void setBorderOnly(QWidget* window) = 0;
 };
 
 } // namespace kb

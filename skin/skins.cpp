@@ -6,6 +6,7 @@
 #include "platform/message_boxes.h"
 #include "platform/path_separator.h"
 #include "resources/resources.h"
+#include "skin/skin_files.h"
 #include "skin/skin_picture.h"
 #include "ui/picture_box.h"
 
@@ -81,13 +82,14 @@ void fillSlots(Module1& app, const std::function<QPixmap(const SlotSource&)>& lo
 }
 
 QString infoFile(const QString& folder) {
-    return Addyenmark(folder) + kInfo;
+    return skinFilePath(Addyenmark(folder), kInfo);
 }
 
 } // namespace
 
 void ApplySkin(Module1& app, const QString& folder) {
-    fillSlots(app, [&](const SlotSource& s) { return loadSkinPicture(folder + s.file); });
+    fillSlots(app,
+              [&](const SlotSource& s) { return loadSkinPicture(skinFilePath(folder, s.file)); });
 }
 
 void ApplyBuiltInSkin(Module1& app) {
@@ -103,7 +105,7 @@ void CheckSkinFolder(Module1& app, const QString& folder, SkinInfoView& view) {
     const QString base = Addyenmark(folder);
     int missing = 0;
     for (const QString* name : {&kBack, &kSettingsUp, &kSettingsDown, &kMenuUp, &kMenuDown}) {
-        if (!app.platform().files->isPlainFile(base + *name, true)) ++missing;
+        if (!app.platform().files->isPlainFile(skinFilePath(base, *name), true)) ++missing;
     }
     if (missing > 0) {
         view.setLabel9(QStringLiteral("必要な画像データが ") + QString::number(missing) +

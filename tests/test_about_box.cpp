@@ -98,6 +98,10 @@ void TestAboutBox::layoutAndClosing() {
     QVERIFY(!(box->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(box->windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(box->Command1->isDefault());
+    // The icon box: 36 x 36 with a 2-pixel sunken border around the 32-pixel icon.
+    QCOMPARE(box->Picture1->geometry(), QRect(20, 12, 36, 36));
+    QCOMPARE(box->Picture1->contentsRect(), QRect(2, 2, 32, 32));
+    QCOMPARE(box->Picture1->frameShadow(), QFrame::Sunken);
     QCOMPARE(box->Label3->text(), QLatin1String(kCopyrightLine));
     QCOMPARE(box->Label6->text(), QStringLiteral(KB_CONTACT_MAIL));
     QCOMPARE(box->Label7->text(), QStringLiteral(KB_HOMEPAGE));

@@ -111,6 +111,21 @@ void IniReaderTest::rules_data() {
     QTest::newRow("no final newline") << QByteArray("[General]\nName=end") << "General"
                                       << "Name"
                                       << "end";
+    QTest::newRow("key only in a second section of the name")
+        << QByteArray("[General]\nName=1\n[Other]\n[general]\nAuthor=A\n") << "General"
+        << "Author"
+        << "";
+    QTest::newRow("first section of the name wins")
+        << QByteArray("[General]\nName=1\n[GENERAL]\nName=2\n") << "General"
+        << "Name"
+        << "1";
+    QTest::newRow("lone CR ends a line") << QByteArray("[General]\rName=x\rAuthor=A\r") << "General"
+                                         << "Author"
+                                         << "A";
+    QTest::newRow("lone CR ends a value")
+        << QByteArray("[General]\r\nName=x\rAuthor=y\r\n") << "General"
+        << "Name"
+        << "x";
     QTest::newRow("unix newlines") << QByteArray("[General]\nName=u\n") << "General"
                                    << "Name"
                                    << "u";

@@ -92,6 +92,20 @@ private slots:
         QCOMPARE(shot.pixelColor(396, 10), QColor(Qt::white));
     }
 
+    // A skin without button pictures leaves plain buttons, not the background showing through.
+    void buttonsWithoutPicturesShowTheButtonFace() {
+        Form1* b = bar();
+        b->setBackgroundPicture(filled(400, 20, Qt::blue));
+        const QColor face = toQColor(kButtonFace);
+        QVERIFY(face != QColor(Qt::blue));
+        QImage shot = b->grab().toImage();
+        QCOMPARE(shot.pixelColor(365, 8), face); // the settings button
+        QCOMPARE(shot.pixelColor(8, 8), face);   // the menu button
+        QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::blue));
+        b->Picture2->setPicture(filled(14, 14, Qt::green));
+        QCOMPARE(b->grab().toImage().pixelColor(8, 8), QColor(Qt::green));
+    }
+
     void defPage_data() {
         QTest::addColumn<QString>("stored"); // "<missing>": no key
         QTest::addColumn<int>("page");

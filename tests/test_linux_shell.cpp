@@ -83,6 +83,58 @@ private slots:
         QCOMPARE(waitForLines(marker), QStringList{dir_.filePath("work")});
     }
 
+    // A bare name is looked up in PATH only when the working directory has no such file; a
+    // name with a slash never is. Whatever starts, starts directly.
+    void bareNameIsLookedUpInThePath_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("inWork"); // file made in the working directory, or none
+        QTest::addColumn<QString>("inPath"); // file made in the PATH folder, or none
+        QTest::addColumn<bool>("pathExecutable");
+        QTest::addColumn<QString>("expected"); // "%T"-relative program that ran, empty: none
+        QTest::newRow("on the path") << "tool"
+                                     << ""
+                                     << "tool" << true << "%T/bin/tool";
+        QTest::newRow("the directory wins") << "tool"
+                                            << "tool"
+                                            << "tool" << true << "%T/work/tool";
+        QTest::newRow("not executable") << "tool"
+                                        << ""
+                                        << "tool" << false << "";
+        QTest::newRow("nowhere") << "no-such-tool"
+                                 << ""
+                                 << "" << true << "";
+        QTest::newRow("a slash keeps it relative") << "sub/tool"
+                                                   << ""
+                                                   << "sub/tool" << true << "";
+    }
+    void bareNameIsLookedUpInThePath() {
+        QFETCH(QString, name);
+        QFETCH(QString, inWork);
+        QFETCH(QString, inPath);
+        QFETCH(bool, pathExecutable);
+        QFETCH(QString, expected);
+        const QString marker = dir_.filePath("marker");
+        const QByteArray body =
+            "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$0\" > '" + marker.toUtf8() + "'\n";
+        const QString bin = dir_.filePath("bin"), work = dir_.filePath("work");
+        QDir().mkpath(bin + "/sub");
+        if (!inWork.isEmpty()) writeScript(work + "/" + inWork, body);
+        if (!inPath.isEmpty()) writeScript(bin + "/" + inPath, body, pathExecutable);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        const bool started = shell_.execute(nullptr, "open", name, work);
+        qputenv("PATH", oldPath);
+        QCOMPARE(started, !expected.isEmpty());
+        if (expected.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(!QFile::exists(marker));
+        } else {
+            QCOMPARE(waitForLines(marker),
+                     (QStringList{work, QString(expected).replace("%T", dir_.path())}));
+        }
+        QVERIFY(!QFile::exists(opened_));
+    }
+
     // Documents, folders, addresses and executables that are no program go to the opener, as
     // one argument that never starts with '-'.
     void othersGoToTheOpener_data() {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 
 using namespace kb;
 
@@ -108,6 +109,28 @@ private slots:
         QCOMPARE(t.get("Page1", "Comment1"), stored + QStringLiteral("\r\nend"));
     }
 
+    // However the break is typed, the store gets CR LF, never a Unicode line separator.
+    void typedLineBreaksAreStoredAsCrLf_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::newRow("Shift+Enter")
+            << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier);
+    }
+    void typedLineBreaksAreStoredAsCrLf() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestApp t;
+        Form3* f = openDialog(t);
+        QTest::keyClicks(f->Text3, QStringLiteral("a"));
+        QTest::keyClick(f->Text3, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(f->Text3, QStringLiteral("b"));
+        f->Sav();
+        QCOMPARE(t.get("Page1", "Comment1"), QStringLiteral("a\r\nb"));
+    }
+
     void loneBreaksBecomeCrLfOnSave() {
         TestApp t;
         t.set("Page1", "Comment1", QStringLiteral("a\nb\rc"));
@@ -179,6 +202,33 @@ private slots:
         // Unchanged now, so moving on asks nothing (the fake fails on an unexpected box).
         f->UpDown1->stepUp();
         QCOMPARE(f->Text5->text(), QStringLiteral("3"));
+    }
+
+    // Holding an arrow with edits pending: the first step asks, and nothing repeats while the
+    // question is open or after it, when the release has gone to the question instead.
+    void heldArrowAsksOnce_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(mb::kIdYes);
+        QTest::newRow("no") << int(mb::kIdNo);
+    }
+    void heldArrowAsksOnce() {
+        QFETCH(int, answer);
+        TestApp t;
+        Form3* f = openDialog(t);
+        f->show();
+        f->Text1->setText(QStringLiteral("edited"));
+        auto* up = f->UpDown1->findChild<QToolButton*>(QStringLiteral("up"));
+        QVERIFY(up);
+        t.fake.boxes.expect(answer);
+        t.fake.boxes.whileOpen = [] { QTest::qWait(600); }; // several repeat intervals
+        QTest::mousePress(up, Qt::LeftButton);
+        QTRY_COMPARE(t.fake.boxes.shown.size(), 1); // the first repeat asks
+        QTest::qWait(600);                          // the button is still held, as it seems
+        QCOMPARE(t.fake.boxes.shown.size(), 1);
+        QCOMPARE(f->UpDown1->value(), 2);
+        QCOMPARE(f->Text5->text(), QStringLiteral("2"));
+        QCOMPARE(t.get("Page1", "AppName1"),
+                 answer == mb::kIdYes ? QStringLiteral("edited") : QString());
     }
 
     void applyKeepsChangedSoTheQuestionComesAgain() {

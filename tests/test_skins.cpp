@@ -83,6 +83,8 @@ private slots:
     void hiddenFileCountsAsMissingButLoads();
     void showSkinInfo();
     void showSkinInfoWithoutInformationFile();
+    void namesFromWindowsIgnoreCase_data();
+    void namesFromWindowsIgnoreCase();
 };
 
 void SkinsTest::builtInSkinFillsEverySlot() {
@@ -365,6 +367,50 @@ void SkinsTest::showSkinInfoWithoutInformationFile() {
     t.fake.boxes.expect(mb::kIdOk);
     ShowSkinInfo(t.app(), folder, view);
     QCOMPARE(t.fake.boxes.shown.last().text, "スキン情報を参照できません");
+}
+
+// A skin made on Windows may spell its files in any case; the exact name wins when both exist.
+void SkinsTest::namesFromWindowsIgnoreCase_data() {
+    QTest::addColumn<bool>("upper");    // all upper case, or only the first letters of the parts
+    QTest::addColumn<bool>("exactToo"); // a red kb_back.bmp beside the other spelling
+    QTest::newRow("upper case") << true << false;
+    QTest::newRow("mixed case") << false << false;
+    QTest::newRow("exact name first") << true << true;
+}
+void SkinsTest::namesFromWindowsIgnoreCase() {
+    QFETCH(bool, upper);
+    QFETCH(bool, exactToo);
+    TestApp t;
+    auto spelt = [upper](QString name) {
+        if (upper) return name.toUpper();
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if (i == 0 || name[i - 1] == '_' || name[i - 1] == '.') name[i] = name[i].toUpper();
+        return name;
+    };
+    QStringList names;
+    for (const QString& b : kBitmaps)
+        names << spelt(b);
+    const QString folder = makeSkin(t.dir, "win", Qt::blue, names);
+    writeBytes(folder + "/" + spelt("kb_skin.txt"), "[General]\r\nName=Win\r\nAuthor=Ann\r\n");
+    if (exactToo) writeBitmap(folder + "/kb_back.bmp", {400, 20}, Qt::red);
+    LabelsView view;
+    CheckSkinFolder(t.app(), folder, view);
+    QCOMPARE(view.label9_, "Win");
+    QCOMPARE(view.label14, "Created by Ann");
+    ApplySkin(t.app(), folder + "/");
+    Form1* bar = t.app().existingForm1();
+    QCOMPARE(colourOf(bar->backgroundPicture()), QColor(exactToo ? Qt::red : Qt::blue).rgb());
+    const std::initializer_list<const QPixmap*> buttons{&bar->Image1,
+                                                        &bar->Image2,
+                                                        &bar->Image3,
+                                                        &bar->Image4,
+                                                        &bar->Picture1->picture(),
+                                                        &bar->Picture2->picture()};
+    for (const QPixmap* p : buttons)
+        QCOMPARE(colourOf(*p), QColor(Qt::blue).rgb());
+    t.fake.boxes.expect(mb::kIdOk);
+    ShowSkinInfo(t.app(), folder, view);
+    QVERIFY(t.fake.boxes.shown.last().text.contains("製作者 ： Ann"));
 }
 
 QTEST_MAIN(SkinsTest)

@@ -18,6 +18,11 @@ void PictureBox::setBackColor(const QColor& colour) {
     update();
 }
 
+void PictureBox::setEmptyColor(const QColor& colour) {
+    empty_ = colour;
+    update();
+}
+
 void PictureBox::setSunkenBorder(bool on) {
     sunken_ = on;
     update();
@@ -26,7 +31,10 @@ void PictureBox::setSunkenBorder(bool on) {
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (back_.isValid()) p.fillRect(rect(), back_);
-    if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
+    if (!picture_.isNull())
+        p.drawPixmap(0, 0, picture_);
+    else if (empty_.isValid())
+        p.fillRect(rect(), empty_);
     if (!sunken_) return;
     const QRect r = rect().adjusted(0, 0, -1, -1);
     const QPalette& pal = palette();

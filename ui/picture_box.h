@@ -16,6 +16,8 @@ public:
     const QPixmap& picture() const { return picture_; }
     void setAutoSize(bool on) { autoSize_ = on; }
     void setBackColor(const QColor& colour);
+    // What the box shows while it holds no picture; without one the window behind shows.
+    void setEmptyColor(const QColor& colour);
     // A sunken 3D border inside the box's edge, so that a box in the window's own colour still
     // shows where it is.
     void setSunkenBorder(bool on);
@@ -33,6 +35,7 @@ protected:
 private:
     QPixmap picture_;
     QColor back_;
+    QColor empty_;
     bool autoSize_ = false;
     bool sunken_ = false;
 };

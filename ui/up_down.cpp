@@ -27,6 +27,11 @@ void UpDown::setValue(int value) {
     emit valueChanged(value_);
 }
 
+void UpDown::releaseArrows() {
+    up_->setDown(false);
+    down_->setDown(false);
+}
+
 void UpDown::resizeEvent(QResizeEvent*) {
     const int half = height() / 2;
     up_->setGeometry(0, 0, width(), half);

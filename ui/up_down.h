@@ -20,6 +20,10 @@ public:
     void setValue(int value);
     void stepUp() { setValue(value_ + 1); }
     void stepDown() { setValue(value_ - 1); }
+    // Lets go of a held arrow and ends its auto-repeat, as if the mouse button had come up.
+    // For a handler that opens a modal window: the release goes to that window, so the arrow
+    // would otherwise go on repeating under it.
+    void releaseArrows();
 
 signals:
     void valueChanged(int value);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -50,6 +51,16 @@ bool LinuxShell::execute(QWidget*, const QString& verb, const QString& file,
     QString error;
     if (isFile) {
         target = info.absoluteFilePath();
+        // A bare name ("xterm") that names nothing in the directory is a program on the
+        // search path, as a shell would find it; it is started directly all the same.
+        if (!info.exists() && !file.contains(QLatin1Char('/'))) {
+            const QString found = QStandardPaths::findExecutable(file);
+            if (!found.isEmpty()) {
+                if (startProgram(found, {}, directory, &error)) return true;
+                report(file, error);
+                return false;
+            }
+        }
         if (!info.exists()) {
             report(file, QStringLiteral("no such file or folder"));
             return false;

@@ -7,6 +7,8 @@ namespace kb {
 
 // "open" on Linux: an executable regular file is started directly, detached, without a shell
 // in between; anything else (a document, a folder, an address) goes to the desktop's opener.
+// A bare name with no slash that names nothing in the working directory is a program looked
+// up in PATH, as the shell on Windows finds "notepad".
 class LinuxShell : public Shell {
 public:
     bool execute(QWidget* owner, const QString& verb, const QString& file,

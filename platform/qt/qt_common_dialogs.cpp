@@ -1,30 +1,37 @@
 #include "platform/qt/qt_common_dialogs.h"
 
+#include "platform/qt/file_type_filter.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 
 namespace kb {
 
-QStringList qtNameFilters(const QString& filter) {
-    QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList result;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Qt reads the patterns from the parentheses at the end of the description.
-        QString desc = parts.at(i);
-        if (!desc.endsWith(QLatin1Char(')'))) desc += QStringLiteral(" (%1)").arg(patterns);
-        result << desc;
-    }
-    return result;
-}
-
 std::optional<QString> QtCommonDialogs::openFile(QWidget* owner, const QString& filter) {
     QFileDialog dialog(owner);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(qtNameFilters(filter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    // Which files show is the proxy's choice: "*.*" and programs mean something else here than
+    // name patterns can say. Proxies work only in Qt's own dialog, not a desktop's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    const QList<FileType> types = parseFileTypes(filter);
+    QStringList names;
+    for (const FileType& type : types)
+        names << type.description + QStringLiteral(" (*)"); // the " (*)" part is not shown
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(names);
+    auto* proxy = new FileTypeFilter(&dialog);
+    if (!types.isEmpty()) proxy->setFileType(types.first());
+    dialog.setProxyModel(proxy);
+    // The dialog names the type chosen by the text its list shows, the description alone.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, proxy, [&](const QString& selected) {
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            if (selected == names.at(i) || selected == types.at(i).description) {
+                proxy->setFileType(types.at(i));
+                return;
+            }
+        }
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }

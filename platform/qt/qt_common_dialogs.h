@@ -11,7 +11,4 @@ public:
     std::optional<std::uint32_t> chooseColour(QWidget* owner, std::uint32_t initial) override;
 };
 
-// "desc|pattern|desc|pattern" as Qt's ";;"-separated name filters ("desc (pattern)").
-QStringList qtNameFilters(const QString& filter);
-
 } // namespace kb

@@ -2,6 +2,7 @@
 
 #include "platform/x11/x11_connection.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -12,12 +13,18 @@
 
 #include <vector>
 
+#include <xcb/xcb.h>
+
 namespace kb {
 
 namespace {
 
 const char* const kSkipTaskbar = "kestrelbar-skip-taskbar";
+const char* const kBorderOnly = "kestrelbar-border-only";
+// The layer the program last asked for.
 const char* const kWantAbove = "kestrelbar-want-above";
+// Shown, but not yet mapped by the window manager: a state message now would be lost.
+const char* const kAwaitingMap = "kestrelbar-awaiting-map";
 
 Atom atom(Display* d, const char* name) {
     return XInternAtom(d, name, False);
@@ -41,28 +48,48 @@ void sendNetWmState(Display* d, Window w, long action, const char* state) {
                &ev);
 }
 
+// The 32-bit items of a window property (longs, as Xlib hands them over), at most `max`.
+std::vector<unsigned long> readProperty32(Display* d, Window w, Atom prop, Atom type, long max) {
+    std::vector<unsigned long> items;
+    Atom actual;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, prop, 0, max, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32) {
+            const auto* values = reinterpret_cast<unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
 // Adds or removes one atom of _NET_WM_STATE on a window that is not mapped, where the window
 // manager does not listen for messages yet. Qt keeps what it finds there when it maps.
 void setUnmappedState(Display* d, Window w, const char* state, bool on) {
     Atom prop = atom(d, "_NET_WM_STATE");
     Atom a = atom(d, state);
-    std::vector<Atom> atoms;
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, prop, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (format == 32)
-            for (unsigned long i = 0; i < count; ++i)
-                atoms.push_back(reinterpret_cast<Atom*>(data)[i]);
-        XFree(data);
-    }
+    std::vector<unsigned long> atoms = readProperty32(d, w, prop, XA_ATOM, 64);
     std::erase(atoms, a);
     if (on) atoms.push_back(a);
     XChangeProperty(d, w, prop, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+}
+
+// Motif's hints, which window managers still read for a window's decorations: a border, no
+// title bar. The functions Qt chose stay as they are.
+void setBorderOnlyHints(Display* d, Window w) {
+    constexpr unsigned long kHintsFunctions = 1, kHintsDecorations = 2, kDecorBorder = 2;
+    Atom prop = atom(d, "_MOTIF_WM_HINTS");
+    std::vector<unsigned long> hints = readProperty32(d, w, prop, AnyPropertyType, 5);
+    hints.resize(5, 0);
+    hints[0] = (hints[0] & kHintsFunctions) | kHintsDecorations;
+    hints[2] = kDecorBorder;
+    XChangeProperty(d, w, prop, prop, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints.data()), 5);
 }
 
 void activate(Display* d, Window w) {
@@ -80,6 +107,14 @@ void activate(Display* d, Window w) {
 
 } // namespace
 
+X11WindowSystem::X11WindowSystem() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
+}
+
+X11WindowSystem::~X11WindowSystem() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+}
+
 QRect X11WindowSystem::windowRect(QWidget* window) {
     return window->frameGeometry();
 }
@@ -90,8 +125,11 @@ bool X11WindowSystem::setWindowPos(QWidget* window, Layer layer, const QRect& re
     window->setProperty(kWantAbove, above);
     Display* d = x11Display();
     if (!window->isVisible()) {
-        window->show(); // the show filter writes the wanted state before the map
-    } else if (d) {
+        // Mapped without the state; the layer asked for last is sent once the window manager
+        // has mapped the window (see nativeEventFilter). Some window managers keep a state
+        // found at map time and ignore a later remove, so nothing is written beforehand.
+        window->show();
+    } else if (d && !window->property(kAwaitingMap).toBool()) {
         flushQtConnection();
         sendNetWmState(d, xid(window), above ? 1 : 0, "_NET_WM_STATE_ABOVE");
     }
@@ -108,6 +146,14 @@ bool X11WindowSystem::setWindowPos(QWidget* window, Layer layer, const QRect& re
 
 void X11WindowSystem::showNoActivate(QWidget* window) {
     window->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Some window managers give the focus to a new window of the active program whatever its
+    // user time says; a window that takes no input is left alone. A click in it lets it take
+    // the focus as any window does (see eventFilter).
+    window->winId();
+    if (QWindow* handle = window->windowHandle()) {
+        handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        handle->installEventFilter(this);
+    }
     window->show();
 }
 
@@ -130,7 +176,19 @@ void X11WindowSystem::setIdentity(QWidget* window, const QString& role, bool ski
     XFlush(d);
 }
 
+void X11WindowSystem::setBorderOnly(QWidget* window) {
+    window->setProperty(kBorderOnly, true); // written before each map, over what Qt wrote
+}
+
 bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (handle && handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+            handle->requestActivate();
+        }
+        return QObject::eventFilter(watched, event);
+    }
     // The show event comes just before the map: the last moment to set states on a window the
     // window manager will pick up as it maps it (it drops them whenever the window is hidden).
     if (event->type() == QEvent::Show) {
@@ -140,11 +198,32 @@ bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
             flushQtConnection();
             setUnmappedState(d, xid(w), "_NET_WM_STATE_SKIP_TASKBAR",
                              w->property(kSkipTaskbar).toBool());
-            setUnmappedState(d, xid(w), "_NET_WM_STATE_ABOVE", w->property(kWantAbove).toBool());
+            // Never carried into a map: it is sent afterwards when asked for.
+            setUnmappedState(d, xid(w), "_NET_WM_STATE_ABOVE", false);
+            if (w->property(kBorderOnly).toBool()) setBorderOnlyHints(d, xid(w));
+            w->setProperty(kAwaitingMap, true);
             XSync(d, False);
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool X11WindowSystem::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) return false;
+    // With a window manager only it maps a top-level window, after taking it on.
+    auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+    QWidget* w = QWidget::find(static_cast<WId>(map->window));
+    if (!w || !w->property(kAwaitingMap).toBool()) return false;
+    w->setProperty(kAwaitingMap, false);
+    Display* d = x11Display();
+    if (d && w->property(kWantAbove).toBool()) {
+        flushQtConnection();
+        sendNetWmState(d, xid(w), 1, "_NET_WM_STATE_ABOVE");
+        XFlush(d);
+    }
+    return false; // Qt handles the map as ever
 }
 
 } // namespace kb

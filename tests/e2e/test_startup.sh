@@ -36,8 +36,34 @@ front_xterm() {
 kb_store_set Settings 窓X 1500.4 Settings 窓Y 3000 Settings DefPage 2.5
 kb_start_bar
 splash=$(kb_wait_window Form2)
+# Read at once: the splash is up for 200 ms, and its frame goes with it.
+splash_frame=
+read_frame() {
+    splash_frame=$(xprop -id "$splash" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+    [ -n "$splash_frame" ]
+}
+kb_wait_for 1 read_frame
 kb_check "the splash comes first, with role Form2" [ -n "$splash" ]
 kb_check "the splash is 286 x 103" [ "$(kb_window_size "$splash")" = "286 103" ]
+# A border all round and no title bar: the Motif hints ask for decorations = border alone, and
+# icewm's frame then has equal extents on all four sides.
+border_hint() {
+    local flags decorations
+    read -r flags _ decorations _ < <(xprop -id "$splash" _MOTIF_WM_HINTS 2>/dev/null |
+        sed -n 's/.* = //p' | tr -d ',')
+    [ $((flags & 2)) -ne 0 ] && [ $((decorations)) -eq 2 ]
+}
+border_no_title() {
+    local l r t b
+    IFS=', ' read -r l r t b <<<"$splash_frame"
+    [ "${l:-0}" -gt 0 ] && [ "$t" = "$l" ] && [ "$b" = "$l" ] && [ "$r" = "$l" ]
+}
+kb_check "the splash asks for a border and no title bar" border_hint
+if [ -n "$splash_frame" ]; then
+    kb_check "and is framed so ($splash_frame)" border_no_title
+else
+    kb_log "the splash was gone before its frame could be read"
+fi
 bar=$(kb_wait_window Form1)
 kb_check "then the bar, with role Form1" [ -n "$bar" ]
 kb_check "the splash is gone once the bar is shown" \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Hovering a configured launch button maps the tip window just below the pointer while the
-# window that had the focus keeps it; the tip's run button starts the item and closes the tip.
+# window that had the focus keeps it, even when that is the bar itself; the tip's run button
+# starts the item and closes the tip.
 # KB_SHOT_TIP=FILE keeps a screenshot of the open tip.
 source "$(dirname "$0")/lib.sh"
 kb_e2e_start
@@ -60,5 +61,27 @@ xdotool mousemove "$((tx + 2 + 48 + 44))" "$((ty + 2 + 124 + 10))" click 1
 kb_check "the run button starts the item" kb_wait_for 10 test -e "$ran"
 no_tip() { [ -z "$(kb_find_windows frmTTP)" ]; }
 kb_check "and closes the tip" kb_wait_for 10 no_tip
+
+# The bar itself active, as after the hotkey: hovering still leaves the focus where it is, so
+# that Enter or Alt+R cannot run the item by accident.
+rm -f "$ran"
+xdotool mousemove "$((px - 6))" "$((py + 60))"
+xdotool keydown ctrl+m
+kb_check "the hotkey makes the bar the active window" kb_wait_for 5 is_active "$bar"
+xdotool keyup ctrl+m
+xdotool mousemove "$((px - 6))" "$py" sleep 0.2 mousemove "$px" "$py"
+if tip=$(kb_wait_window frmTTP 5); then
+    sleep 0.3
+    kb_check "over the active bar the tip opens without the focus" is_active "$bar"
+    xdotool key Return
+    sleep 0.3
+    kb_check "and Enter runs nothing" [ ! -e "$ran" ]
+    # A click is what lets the tip take the focus, as any window does.
+    read -r tx ty <<<"$(kb_window_pos "$tip")"
+    xdotool mousemove "$((tx + 2 + 100))" "$((ty + 2 + 70))" click 1
+    kb_check "a click in the tip makes it active" kb_wait_for 5 is_active "$tip"
+else
+    kb_check "a tip over the button of the active bar" false
+fi
 
 kb_finish

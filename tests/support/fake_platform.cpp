@@ -95,6 +95,7 @@ void FakeTray::deliver(int code) {
 
 int FakeMessageBoxes::show(QWidget*, const QString& text, unsigned flags, const QString& caption) {
     shown.append({text, flags, caption.isEmpty() ? QStringLiteral("Kestrel") : caption});
+    if (whileOpen) whileOpen();
     if (answers.isEmpty()) {
         unexpected("message box", text);
         return (flags & 0xF) == mb::kYesNo ? mb::kIdNo : mb::kIdOk;

@@ -24,6 +24,7 @@
 #include <QQueue>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <map>
 
 namespace kb {
@@ -41,12 +42,14 @@ public:
     void showNoActivate(QWidget* window) override;
     void startSystemMove(QWidget* window) override;
     void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) override;
+    void setBorderOnly(QWidget* window) override { borderOnly.insert(window); }
 
     bool isTopMost(QWidget* w) const { return topMost_.value(w, false); }
     // Windows in stacking order, bottom to top, as the fake window manager keeps them.
     QList<QWidget*> stacking() const { return stacking_; }
     QList<Call> calls;
     QHash<QWidget*, QString> roles;
+    QSet<QWidget*> borderOnly;
 
 private:
     QHash<QWidget*, bool> topMost_;
@@ -116,6 +119,9 @@ public:
     void expect(int answer) { answers.enqueue(answer); }
     QQueue<int> answers;
     QList<Shown> shown;
+    // Run while a box is "open", before it answers: a test can let events run meanwhile, as
+    // they do under a real modal box.
+    std::function<void()> whileOpen;
 };
 
 class FakeCommonDialogs : public CommonDialogs {
