@@ -13,7 +13,6 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSettings>
-#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -29,10 +28,36 @@ QString keyPath(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
 }
 
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
+// U+10FFFF.
 bool isUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
-    return !decoder.hasError();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p++;
+        if (b < 0x80) continue;
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < more) return false;
+        if (*p < low || *p > high) return false;
+        for (int i = 1; i < more; ++i)
+            if ((p[i] & 0xC0) != 0x80) return false;
+        p += more;
+    }
+    return true;
 }
 
 // The file's text as UTF-8 for QSettings: a byte-order mark dropped, and each line that is not
@@ -56,6 +81,23 @@ QByteArray utf8Text(QByteArrayView bytes, bool* narrow) {
         start = end;
     }
     return text;
+}
+
+// Six random letters and digits, as QSaveFile and replaceRegularFile name the copy they
+// write. Both cases of letter are asked for, which random names nearly always have (and
+// ours always), so that a user's "Kestrelbar.conf.backup" or ".before" is never taken for one.
+bool isSaveTemporaryName(const QString& suffix) {
+    if (suffix.size() != kReplaceTemporarySuffix) return false;
+    bool upper = false, lower = false;
+    for (QChar c : suffix) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            upper = true;
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            lower = true;
+        else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return upper && lower;
 }
 
 QString privateCopyName() {
@@ -301,12 +343,9 @@ void SettingsStore::removeStaleTemporaries() {
     const QDir folder = target.absoluteDir();
     for (const QFileInfo& entry :
          folder.entryInfoList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
-        const QString suffix = entry.fileName().mid(prefix.size());
-        if (suffix.size() != kReplaceTemporarySuffix || entry.isSymLink()) continue;
-        bool alphanumeric = true;
-        for (QChar c : suffix)
-            alphanumeric = alphanumeric && c.unicode() < 128 && c.isLetterOrNumber();
-        if (alphanumeric && entry.lastModified().toUTC() < stale)
+        if (isSaveTemporaryName(entry.fileName().mid(prefix.size())) && !entry.isSymLink() &&
+            entry.ownerId() == QFileInfo(folder.absolutePath()).ownerId() &&
+            entry.lastModified().toUTC() < stale)
             QFile::remove(entry.absoluteFilePath());
     }
 }

@@ -13,7 +13,8 @@ namespace kb {
 // named by the path is never replaced. Returns whether it worked, and if not, why in `error`.
 bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* error);
 
-// The name pattern's length of random characters after "<file>.".
+// The number of random letters and digits after "<file>." in the new file's name; both cases of
+// letter appear among them.
 constexpr int kReplaceTemporarySuffix = 6;
 
 } // namespace kb

@@ -26,10 +26,16 @@ QString systemError() {
 
 QString temporaryName(const QString& target) {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = target + QLatin1Char('.');
-    for (int i = 0; i < kReplaceTemporarySuffix; ++i)
-        name += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
-    return name;
+    // Both cases of letter always appear, so that what a killed save left is told from a
+    // user's own "<file>.backup" when it is cleared away.
+    for (;;) {
+        QString suffix;
+        for (int i = 0; i < kReplaceTemporarySuffix; ++i)
+            suffix +=
+                QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+        if (suffix != suffix.toLower() && suffix != suffix.toUpper())
+            return target + QLatin1Char('.') + suffix;
+    }
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
