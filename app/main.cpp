@@ -11,9 +11,9 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    const char* why = nullptr;
+    std::string why;
     if (!kb::displayAvailable(&why)) {
-        std::fprintf(stderr, "kestrelbar: %s\n", why);
+        std::fprintf(stderr, "kestrelbar: %s\n", why.c_str());
         return 1;
     }
     QApplication application(argc, argv);

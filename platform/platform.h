@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace kb {
 
@@ -32,7 +33,7 @@ struct Platform {
 
 // Whether there is a display to show the windows on, checked before the toolkit starts (which
 // aborts with a long message without one); `why` gets a one-line reason when there is none.
-bool displayAvailable(const char** why);
+bool displayAvailable(std::string* why);
 
 // Owns the services of the desktop the program runs on (X11 and Qt here).
 class NativePlatform {
