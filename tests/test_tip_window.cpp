@@ -215,7 +215,8 @@ void TestTipWindow::overlongValuesShownInPart_data() {
     QTest::addColumn<int>("longestShown");
     QTest::newRow("one unbroken word") << QString(20000, QLatin1Char('w')) << 4097;
     QTest::newRow("an unbroken line among short ones")
-        << QStringLiteral("first\r\n") + QString(20000, QLatin1Char('w')) + QStringLiteral("\r\nlast")
+        << QStringLiteral("first\r\n") + QString(20000, QLatin1Char('w')) +
+               QStringLiteral("\r\nlast")
         << 4097;
     QString lines;
     while (lines.size() < 100000)
