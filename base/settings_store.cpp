@@ -100,10 +100,13 @@ bool isSaveTemporaryName(const QString& suffix) {
     return upper && lower;
 }
 
+// In the user's own runtime folder where there is one: nobody else can reach it there.
 QString privateCopyName() {
-    return QDir::tempPath() + QStringLiteral("/kestrelbar-store-%1-%2.ini")
-                                  .arg(QCoreApplication::applicationPid())
-                                  .arg(QRandomGenerator::global()->generate64(), 0, 36);
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
+    return folder + QStringLiteral("/kestrelbar-store-%1-%2.ini")
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(QRandomGenerator::global()->generate64(), 0, 36);
 }
 
 } // namespace
@@ -151,6 +154,7 @@ SettingsStore::Parsed SettingsStore::parse(const QByteArray& text,
         copy.setFileName(copyPath_);
         if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return result;
     }
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // QSettings keeps what it parsed of a file by name and skips reading it again while its
     // size and time look the same: a time of our own counting makes every load a new file.
     const bool written = copy.write(text) == text.size() &&
@@ -225,7 +229,7 @@ void SettingsStore::load() {
         state_ = State::Unusable;
         report(reportedAccess_, QStringLiteral("no private copy can be made in %1; settings are "
                                                "not read or saved")
-                                    .arg(QDir::tempPath()));
+                                    .arg(QFileInfo(copyPath_).absolutePath()));
     } else if (!parsed.parses) {
         state_ = State::Unparsable;
         report(reportedFormat_, QStringLiteral("does not parse; it is left as it is and settings "
@@ -284,7 +288,7 @@ bool SettingsStore::write(const QString& section, const QString& key, const QStr
     if (!parsed.usable || !parsed.parses) {
         report(reportedAccess_, QStringLiteral("no private copy can be made in %1; settings are "
                                                "not saved")
-                                    .arg(QDir::tempPath()));
+                                    .arg(QFileInfo(copyPath_).absolutePath()));
         return false;
     }
     if (!replaceRegularFile(path_, parsed.bytes, &error)) {
