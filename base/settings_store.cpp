@@ -134,7 +134,21 @@ QString SettingsStore::filePath() const {
 void SettingsStore::start() {
     encodedPath_ = QFile::encodeName(path_);
     copyPath_ = privateCopyName();
+    removeStalePrivateCopies();
     if (!path_.isEmpty()) removeStaleTemporaries();
+}
+
+void SettingsStore::removeStalePrivateCopies() {
+    // A private copy lives for the moment of one parse; one still there a minute later (with
+    // QSettings' lock and temporary file beside it) was left by a copy of the program that was
+    // killed. Its time of change tells, since its modification time is set on purpose.
+    const QFileInfo copy(copyPath_);
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
+    for (const QFileInfo& entry : copy.absoluteDir().entryInfoList(
+             {QStringLiteral("kestrelbar-store-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!entry.isSymLink() && entry.metadataChangeTime().toUTC() < stale)
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 void SettingsStore::report(bool& flag, const QString& why) {

@@ -22,7 +22,8 @@ namespace kb {
 //    "<file>.orig" before it is first rewritten;
 //  - a save waits a bounded time for the lock another copy holds; a value that could not be
 //    saved (lock held, file unusable) stays in effect and is saved again with the next write;
-//  - temporary copies left by a save that was killed are removed at start.
+//  - temporary copies left by a save that was killed are removed at start, and so are private
+//    copies left by a copy of the program that was killed.
 //
 // A store that cannot be read or written is reported once on standard error with its file's
 // path and the program goes on with what it could read. A file that does not parse (a
@@ -70,6 +71,7 @@ private:
     void syncIfChanged();
     bool keepOriginal();
     void removeStaleTemporaries();
+    void removeStalePrivateCopies();
     void report(bool& flag, const QString& why);
 
     QString path_;

@@ -462,6 +462,10 @@ private slots:
         long long lastRound = 0;
         for (int kill = 0; kill < 30; ++kill) {
             QProcess writer;
+            // What a killed writer leaves of its private copy stays in this test's folder.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+            writer.setProcessEnvironment(env);
             writer.start(helper(), {file_, "churn"});
             QVERIFY(writer.waitForStarted(10000));
             QTest::qSleep(20 + rng->bounded(130));
