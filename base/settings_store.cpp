@@ -187,7 +187,8 @@ SettingsStore::Parsed SettingsStore::parse(const QByteArray& text,
             settings.sync();
             result.usable = settings.status() == QSettings::NoError;
         }
-        for (const QString& key : settings.allKeys()) {
+        // After a write the caller knows the values: the changes over what was loaded.
+        for (const QString& key : changes.isEmpty() ? keys : QStringList()) {
             const QVariant v = settings.value(key);
             // A hand-edited value with a bare comma reads as a list.
             result.values.insert(key, v.userType() == QMetaType::QStringList
@@ -291,8 +292,8 @@ bool SettingsStore::write(const QString& section, const QString& key, const QStr
             report(reportedAccess_, QStringLiteral("cannot be locked; settings are not saved"));
         return false;
     }
-    // Read afresh under the lock: what another copy saved a moment ago is kept.
-    load();
+    // Looked at again under the lock: what another copy saved a moment ago is kept.
+    if (!seenValid_ || fileStamp(encodedPath_) != seen_) load();
     if (state_ == State::Unparsable) return false;
     pending_.insert(path, value);
     if (state_ == State::Unusable) return false;
@@ -310,8 +311,9 @@ bool SettingsStore::write(const QString& section, const QString& key, const QStr
                QStringLiteral("cannot be written (%1); settings are not saved").arg(error));
         return false;
     }
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+        values_.insert(it.key(), it.value());
     pending_.clear();
-    values_ = std::move(parsed.values);
     text_ = original_ = parsed.bytes;
     narrow_ = false;
     state_ = State::Loaded;

@@ -103,13 +103,6 @@ bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* e
         ::unlink(temporary.constData());
         return fail(error, why);
     }
-    // The rename itself reaches the disk with the folder.
-    const int dir =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
     return true;
 }
 
