@@ -2,6 +2,7 @@
 // changes made by another process, a store that cannot be read or written, and a writer killed
 // at random moments.
 #include "base/settings_store.h"
+#include "platform/user_folders.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -448,10 +449,11 @@ private slots:
         };
         set("XDG_CONFIG_HOME", config);
         set("HOME", home);
-        const QString path = SettingsStore().filePath();
+        // The folder alone: a store made here would clear litter in the real home's store.
+        const QString path = kb::userConfigFolder();
         set("XDG_CONFIG_HOME", savedConfig);
         set("HOME", savedHome);
-        QCOMPARE(path, expected + "/Kestrelbar/Kestrelbar.conf");
+        QCOMPARE(path, expected);
     }
 
     // A writer killed at random moments never leaves a file that does not parse, nor a key
