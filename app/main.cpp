@@ -13,9 +13,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    const char* why = nullptr;
+    std::string why;
     if (!kb::displayAvailable(&why)) {
-        std::fprintf(stderr, "kestrelbar: %s\n", why);
+        std::fprintf(stderr, "kestrelbar: %s\n", why.c_str());
         return 1;
     }
     const std::string note = kb::prepareSession();

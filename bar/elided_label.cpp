@@ -1,5 +1,7 @@
 #include "bar/elided_label.h"
 
+#include "ui/shown_text.h"
+
 #include <QEvent>
 
 namespace kb {
@@ -26,7 +28,9 @@ void ElidedLabel::changeEvent(QEvent* event) {
 
 void ElidedLabel::refresh() {
     // Line breaks in a stored text would push the rest out of a one-line label.
-    QString line = full_;
+    // The font metrics' elision measures all of the text it is given: a stored megabyte would
+    // freeze the window for seconds, and the label shows a few dozen characters.
+    QString line = shownLine(full_, mode_ == Qt::ElideMiddle);
     line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     setText(fontMetrics().elidedText(line, mode_, qMax(0, contentsRect().width())));
 }

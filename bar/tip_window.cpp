@@ -9,6 +9,7 @@
 #include "platform/cursor.h"
 #include "platform/file_facts.h"
 #include "platform/window_system.h"
+#include "ui/shown_text.h"
 #include "ui/ui_fonts.h"
 
 #include <QKeyEvent>
@@ -104,7 +105,9 @@ void frmTTP::fill(const QString& name, const QString& path, const QString& text,
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Text1->setPlainText(shown);
+    // The box only shows: an overlong comment is shown in part, so that laying it out stays
+    // quick.
+    Text1->setPlainText(shownText(shown));
     Picture1->clear();
     if (!icon.isNull()) Picture1->setPixmap(QPixmap::fromImage(icon));
 }

@@ -5,9 +5,14 @@ find_package(X11 REQUIRED)
 set(KB_SYSTEM_SOURCES
     platform/file_stamp.h
     platform/narrow_codepage.h
+    platform/open_regular.h
+    platform/replace_file.h
+    platform/user_folders.h
     platform/linux/file_stamp_posix.cpp
     platform/linux/narrow_codepage_iconv.cpp
-    platform/linux/regular_file_posix.cpp)
+    platform/linux/regular_file_posix.cpp
+    platform/linux/replace_file_posix.cpp
+    platform/linux/user_folders_posix.cpp)
 
 set(KB_PLATFORM_SOURCES
     platform/close_requests.h

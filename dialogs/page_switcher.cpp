@@ -4,6 +4,7 @@
 #include "bar/launcher_bar.h"
 #include "platform/window_system.h"
 #include "ui/dialog_layout.h"
+#include "ui/shown_text.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -62,7 +63,8 @@ void Form5::Refresh() {
     QStringList names;
     names.reserve(40);
     for (int n = 1; n <= Form1::kButtons; ++n)
-        names << app_.ReadSetting(section, QStringLiteral("AppName") + QString::number(n));
+        names << shownLine(
+            app_.ReadSetting(section, QStringLiteral("AppName") + QString::number(n)));
     List1->addItems(names);
 }
 

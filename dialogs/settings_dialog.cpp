@@ -10,6 +10,7 @@
 #include "resources/resources.h"
 #include "ui/dialog_layout.h"
 #include "ui/picture_box.h"
+#include "ui/shown_text.h"
 #include "ui/up_down.h"
 
 #include <QDir>
@@ -109,7 +110,15 @@ void Form3::buildEditor() {
 
     connect(Text5, &QLineEdit::textChanged, this, [this] { Ctxt(); });
     for (QLineEdit* edit : {Text1, Text2})
-        connect(edit, &QLineEdit::textChanged, this, [this] { Changed = 1; });
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+            Changed = 1;
+            // A value put in by the program replaces the one held.
+            std::optional<HeldLine>& held = edit == Text1 ? heldText1_ : heldText2_;
+            if (held && edit->text() != held->shown) {
+                held.reset();
+                edit->setReadOnly(false);
+            }
+        });
     connect(Text3, &QPlainTextEdit::textChanged, this, [this] { Changed = 1; });
     connect(UpDown1, &UpDown::valueChanged, this, [this] { buttonChange(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Sav(); });
@@ -130,7 +139,30 @@ void Form3::setPicture1BackColor(std::uint32_t value) {
     Picture1->setBackColor(toQColor(value));
 }
 
+void Form3::setLine(QLineEdit* edit, std::optional<HeldLine>& held, const QString& value,
+                    bool middle) {
+    // A line edit lays out all of its text at every paint: a name or path of a megabyte would
+    // freeze the dialog, and none that long is typed.
+    if (value.size() <= kEditableLineChars) {
+        held.reset();
+        edit->setReadOnly(false);
+        edit->setText(value);
+        return;
+    }
+    const QString shown = shownLine(value, middle);
+    held.reset();
+    edit->setText(shown);
+    held = HeldLine{shown, value};
+    edit->setReadOnly(true);
+    edit->setCursorPosition(0);
+}
+
+QString Form3::line(const QLineEdit* edit, const std::optional<HeldLine>& held) {
+    return held ? held->whole : edit->text();
+}
+
 QString Form3::text3() const {
+    if (heldText3_) return *heldText3_;
     // The raw text keeps no-break spaces, which toPlainText() would turn into blanks.
     QString text = Text3->document()->toRawText();
     // Shift+Enter makes a line break inside the paragraph; the store knows only CR LF.
@@ -144,15 +176,23 @@ void Form3::setText3(const QString& stored) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // The box reports every set as a change; a set to the text it holds is none.
-    if (text3() == QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))) return;
-    Text3->setPlainText(text);
+    const QString saved = QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (text3() == saved) return;
+    // Laying out a line costs time that grows with the square of its longest unbroken stretch,
+    // and typing lays it out again: past these bounds the box would freeze the dialog.
+    const bool tooLarge =
+        text.size() > kEditableTextChars || longestUnbreakable(text) > kShownRunChars;
+    heldText3_.reset();
+    Text3->setReadOnly(tooLarge);
+    Text3->setPlainText(tooLarge ? shownText(text) : text);
+    if (tooLarge) heldText3_ = saved;
 }
 
 void Form3::Ctxt() {
     const QString section = app_.CurPageSection();
     const QString n = Text5->text();
-    Text1->setText(app_.ReadSetting(section, QStringLiteral("AppName") + n));
-    Text2->setText(app_.ReadSetting(section, QStringLiteral("AppPath") + n));
+    setLine(Text1, heldText1_, app_.ReadSetting(section, QStringLiteral("AppName") + n), false);
+    setLine(Text2, heldText2_, app_.ReadSetting(section, QStringLiteral("AppPath") + n), true);
     setText3(app_.ReadSetting(section, QStringLiteral("Comment") + n));
     const QString stored = app_.ReadSetting(section, QStringLiteral("BtnColor") + n, -1);
     // A leading number beyond 32 bits shows the button face, as on the bar.
@@ -164,8 +204,8 @@ void Form3::Ctxt() {
 void Form3::Sav() {
     const QString n = Text5->text();
     const QString section = app_.CurPageSection();
-    app_.WriteSetting(section, QStringLiteral("AppName") + n, Text1->text());
-    app_.WriteSetting(section, QStringLiteral("AppPath") + n, Text2->text());
+    app_.WriteSetting(section, QStringLiteral("AppName") + n, line(Text1, heldText1_));
+    app_.WriteSetting(section, QStringLiteral("AppPath") + n, line(Text2, heldText2_));
     app_.WriteSetting(section, QStringLiteral("Comment") + n, text3());
     app_.WriteSetting(section, QStringLiteral("BtnColor") + n,
                       integerText(static_cast<std::int32_t>(sampleColour_)));

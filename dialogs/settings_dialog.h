@@ -3,7 +3,9 @@
 #include "skin/skins.h"
 #include "ui/tracked_window.h"
 
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -99,6 +101,17 @@ private:
 
     Module1& app_;
     std::uint32_t sampleColour_;
+    // A comment too large to lay out in an editing box is shown in part, read-only, and kept
+    // here whole, so that saving the item writes it back as it was.
+    std::optional<QString> heldText3_;
+    // The same for a name or path: the part shown, and the whole value behind it.
+    struct HeldLine {
+        QString shown, whole;
+    };
+    std::optional<HeldLine> heldText1_, heldText2_;
+    static void setLine(QLineEdit* edit, std::optional<HeldLine>& held, const QString& value,
+                        bool middle);
+    static QString line(const QLineEdit* edit, const std::optional<HeldLine>& held);
     QString heldFolder_;
 };
 

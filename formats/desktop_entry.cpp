@@ -1,5 +1,7 @@
 #include "formats/desktop_entry.h"
 
+#include "platform/open_regular.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -214,23 +216,16 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
 }
 
 std::optional<DesktopEntry> readDesktopEntry(const QString& path, QString* error) {
-    const QFileInfo info(path);
-    // Checked before opening, so a FIFO or device never blocks or floods the reader.
-    if (!info.isFile()) {
-        fail(error, QStringLiteral("it is not a regular file"));
+    // Examined once open, so a FIFO or device never blocks or floods the reader.
+    FileRefusal why = FileRefusal::None;
+    const std::unique_ptr<QFile> file = openRegularFileDevice(path, &why);
+    if (!file) {
+        fail(error, why == FileRefusal::Unreadable ? QStringLiteral("it cannot be read")
+                                                   : QStringLiteral("it is not a regular file"));
         return std::nullopt;
     }
-    if (info.size() > kMaxDesktopEntrySize) {
-        fail(error, QStringLiteral("it is larger than %1 bytes").arg(kMaxDesktopEntrySize));
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray text = file.read(kMaxDesktopEntrySize + 1);
-    if (text.size() > kMaxDesktopEntrySize) { // grew since it was measured
+    const QByteArray text = file->read(kMaxDesktopEntrySize + 1);
+    if (text.size() > kMaxDesktopEntrySize) {
         fail(error, QStringLiteral("it is larger than %1 bytes").arg(kMaxDesktopEntrySize));
         return std::nullopt;
     }
@@ -420,9 +415,9 @@ QImage desktopEntryIcon(const QString& path, int size) {
     if (!entry || entry->icon.isEmpty()) return {};
     constexpr qint64 kMaxIconFile = 8 * 1024 * 1024;
     auto loadFile = [size](const QString& file) -> QImage {
-        const QFileInfo info(file);
-        if (!info.isFile() || info.size() > kMaxIconFile) return {};
-        QImageReader reader(file);
+        const std::unique_ptr<QFile> device = openRegularFileDevice(file);
+        if (!device || device->size() > kMaxIconFile) return {};
+        QImageReader reader(device.get());
         if (reader.size().isValid() &&
             (reader.size().width() > size || reader.size().height() > size))
             reader.setScaledSize(reader.size().scaled(size, size, Qt::KeepAspectRatio));

@@ -1,6 +1,7 @@
 #include "formats/ini_reader.h"
 
 #include "platform/narrow_codepage.h"
+#include "platform/open_regular.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,12 +145,11 @@ QString profileValue(const QByteArray& content, const QString& section, const QS
 }
 
 QString readProfileValue(const QString& file, const QString& section, const QString& key) {
-    if (file.isEmpty() || !QFileInfo(file).isFile()) // a FIFO or device would block or flood
-        return {};
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QByteArray content = f.read(kMaxProfileFileBytes);
-    if (content.size() == kMaxProfileFileBytes && !f.atEnd()) {
+    bool cut = false;
+    std::optional<QByteArray> read = readRegularFile(file, kMaxProfileFileBytes, nullptr, &cut);
+    if (!read) return {};
+    QByteArray content = std::move(*read);
+    if (cut) {
         // Drop the line cut at the limit rather than read half a value.
         qsizetype nl = qMax(content.lastIndexOf('\n'), content.lastIndexOf('\r'));
         content.truncate(nl < 0 ? 0 : nl + 1);

@@ -38,7 +38,7 @@ struct Platform {
 
 // Whether there is a display to show the windows on, checked before the toolkit starts (which
 // aborts with a long message without one); `why` gets a one-line reason when there is none.
-bool displayAvailable(const char** why);
+bool displayAvailable(std::string* why);
 
 // Settles, before the toolkit starts, what it would otherwise choose badly on its own: the X11
 // platform in a Wayland session that has an X server (unless the user chose a platform), and

@@ -1,7 +1,8 @@
 #include "skin/skin_picture.h"
 
+#include "platform/open_regular.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -18,9 +19,8 @@ qint64 le(const QByteArray& b, int at, int width) {
 
 // An uncompressed Windows bitmap whose file ends before its last pixel row. Qt's reader fills
 // the missing rows with black and calls that a success.
-bool truncatedBitmap(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return true;
+bool truncatedBitmap(QFile& file) {
+    if (!file.seek(0)) return true;
     const QByteArray head = file.read(54);
     if (head.size() < 2 || !head.startsWith("BM"))
         return false; // some other format: its own reader judges it
@@ -37,16 +37,17 @@ bool truncatedBitmap(const QString& path) {
 } // namespace
 
 QPixmap loadSkinPicture(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) // a FIFO would block, a device flood
-        return {};
-    QImageReader reader(path);
+    // Qt's reader is handed the opened file, never the name: a FIFO or device put in its place
+    // would block it or flood it.
+    const std::unique_ptr<QFile> file = openRegularFileDevice(path);
+    if (!file || truncatedBitmap(*file) || !file->seek(0)) return {};
+    QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || size.width() > kMaxSkinPictureSide ||
         size.height() > kMaxSkinPictureSide ||
         qint64(size.width()) * size.height() > kMaxSkinPicturePixels)
         return {};
-    if (truncatedBitmap(path)) return {};
     QImage image;
     if (!reader.read(&image) || image.isNull() || image.size() != size) return {};
     return QPixmap::fromImage(std::move(image));

@@ -89,6 +89,54 @@ private slots:
         QCOMPARE(f->Changed, 0);
     }
 
+    // A value too large to lay out in an editing box (one unbroken word of tens of kilobytes
+    // froze the dialog for seconds) is shown in part, read-only, and saved back whole; a value
+    // the program puts in its place is edited as usual.
+    void overlongValueHeldWhole_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("name") << "AppName1" << QString(20000, QLatin1Char('n'));
+        QTest::newRow("path") << "AppPath1"
+                              << QStringLiteral("/") + QString(20000, QLatin1Char('p'));
+        QTest::newRow("unbroken comment") << "Comment1" << QString(20000, QLatin1Char('c'));
+        QString lines;
+        while (lines.size() < 300000)
+            lines += QStringLiteral("a short line of words\r\n");
+        QTest::newRow("huge comment of short lines") << "Comment1" << lines;
+    }
+    void overlongValueHeldWhole() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        TestApp t;
+        storeButton(t, 1, 1, QStringLiteral("name"), QStringLiteral("/bin/true"));
+        t.set("Page1", key, value);
+        Form3* f = openDialog(t);
+        QWidget* box = key == "AppName1"   ? static_cast<QWidget*>(f->Text1)
+                       : key == "AppPath1" ? static_cast<QWidget*>(f->Text2)
+                                           : static_cast<QWidget*>(f->Text3);
+        const QString shown = key == "AppName1"   ? f->Text1->text()
+                              : key == "AppPath1" ? f->Text2->text()
+                                                  : f->Text3->toPlainText();
+        QVERIFY2(shown.size() < 70000, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(box->property("readOnly").toBool());
+        f->Sav();
+        QCOMPARE(t.get("Page1", key), value);
+        QCOMPARE(t.get("Page1", "AppName1"), key == "AppName1" ? value : QStringLiteral("name"));
+
+        // The program's own value replaces the held one and can be edited.
+        f->Text1->setText(QStringLiteral("other"));
+        f->Text2->setText(QStringLiteral("/bin/false"));
+        f->setText3(QStringLiteral("short"));
+        for (QWidget* w : {static_cast<QWidget*>(f->Text1), static_cast<QWidget*>(f->Text2),
+                           static_cast<QWidget*>(f->Text3)})
+            QVERIFY(!w->property("readOnly").toBool());
+        f->Sav();
+        QCOMPARE(t.get("Page1", "AppName1"), QStringLiteral("other"));
+        QCOMPARE(t.get("Page1", "AppPath1"), QStringLiteral("/bin/false"));
+        QCOMPARE(t.get("Page1", "Comment1"), QStringLiteral("short"));
+    }
+
     // The comment box works in paragraphs; the store keeps CR LF. Nothing may be lost on the
     // way through, a no-break space included.
     void commentKeepsLineBreaks() {

@@ -2,8 +2,13 @@
 // changes made by another process, a store that cannot be read or written, and a writer killed
 // at random moments.
 #include "base/settings_store.h"
+#include "platform/user_folders.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -13,6 +18,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using kb::SettingsStore;
@@ -243,6 +250,212 @@ private slots:
         QCOMPARE(store.read("Settings", "Key", "M"), QStringLiteral("M"));
     }
 
+    // Anything but a regular file (or a link to one) is neither read nor written: opening a
+    // FIFO by name would block for good, and a save renames over what a link leads to. It is
+    // reported once; what the program writes stays in effect for the run.
+    void nonRegularStore_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to a fifo") << "link to fifo";
+        QTest::newRow("link to a folder") << "link to folder";
+        QTest::newRow("fifo put in place while running") << "swap";
+    }
+    void nonRegularStore() {
+        QFETCH(QString, kind);
+        const QString node = file_ + ".node";
+        if (kind == "link to folder")
+            QVERIFY(QDir().mkpath(node));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(kind == "fifo" ? file_ : node), 0600), 0);
+        if (kind.startsWith("link")) QVERIFY(QFile::link(node, file_));
+        if (kind == "swap") putFile(file_, "[Settings]\nDefPage=2\n");
+        StderrCapture err;
+        {
+            SettingsStore store(file_);
+            if (kind == "swap") {
+                QCOMPARE(store.read("Settings", "DefPage"), QStringLiteral("2"));
+                QFile::remove(file_);
+                QVERIFY(QFile::rename(node, file_));
+            }
+            QCOMPARE(store.read("Settings", "DefPage", "none"), QStringLiteral("none"));
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(!store.write("Settings", "DefPage", "3"));
+                QCOMPARE(store.read("Settings", "DefPage", "none"), QStringLiteral("3"));
+            }
+        }
+        const QFileInfo after(kind.startsWith("link") ? node : file_);
+        QVERIFY2(kind == "link to folder" ? after.isDir() : !after.isFile() && after.exists(),
+                 "the node was replaced");
+        if (kind.startsWith("link")) QVERIFY(QFileInfo(file_).isSymLink());
+        const QString text = err.text();
+        QCOMPARE(text.count(QStringLiteral("kestrelbar: settings store")), 1);
+        QVERIFY2(text.contains("not a regular file"), qPrintable(text));
+        QFile::remove(node);
+        QDir(node).removeRecursively();
+    }
+
+    // A store saved through a link keeps the link: the file it leads to is replaced.
+    void linkToARegularFileStaysALink() {
+        const QString target = file_ + ".target";
+        putFile(target, "[Settings]\nDefPage=2\n");
+        QVERIFY(QFile::link(target, file_));
+        SettingsStore store(file_);
+        QVERIFY(store.write("Settings", "Key", "Q"));
+        QVERIFY(QFileInfo(file_).isSymLink());
+        QCOMPARE(runHelper(target, {"get", "Settings", "Key"}), std::optional<QString>("Q"));
+        QCOMPARE(runHelper(target, {"get", "Settings", "DefPage"}), std::optional<QString>("2"));
+        QFile::remove(target);
+    }
+
+    // Hand-edited stores from Windows editors: a byte-order mark is dropped, a line in the
+    // Japanese code page reads as such. Before a store with such lines is first rewritten its
+    // original bytes are kept beside it, once, and one line says where.
+    void foreignEncodings_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("keepsOriginal");
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[Page1]\nAppName1=Editor\n") << "Editor" << false;
+        QTest::newRow("byte-order mark, UTF-8 text")
+            << QByteArray("\xEF\xBB\xBF[Page1]\nAppName1=\xE3\x83\xA1\xE3\x83\xA2\n")
+            << QStringLiteral("メモ") << false;
+        // 0x5C is the second byte of "ソ": read as UTF-8 it would start an escape.
+        QTest::newRow("code page 932") << QByteArray("[Page1]\nAppName1=\x83\x5C\x83\x74\x83\x67\n")
+                                       << QStringLiteral("ソフト") << true;
+        QTest::newRow("code page 932 after a byte-order mark, beside UTF-8")
+            << QByteArray("\xEF\xBB\xBF[Page1]\nAppName1=\x83\x81\x83\x82\n"
+                          "AppName2=\xE3\x83\xA1\n")
+            << QStringLiteral("メモ") << true;
+    }
+    void foreignEncodings() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(bool, keepsOriginal);
+        putFile(file_, content);
+        const QString orig = file_ + ".orig";
+        StderrCapture err;
+        {
+            SettingsStore store(file_);
+            QCOMPARE(store.read("Page1", "AppName1"), name);
+            QVERIFY(store.write("Page1", "AppPath1", "/bin/true"));
+            QVERIFY(store.write("Page1", "AppPath2", "/bin/false"));
+            QCOMPARE(store.read("Page1", "AppName1"), name);
+        }
+        const QByteArray saved = fileBytes(file_);
+        QVERIFY(!saved.startsWith("\xEF\xBB\xBF"));
+        QVERIFY2(saved.contains("AppName1=" + name.toUtf8()), saved.constData());
+        QCOMPARE(runHelper(file_, {"get", "Page1", "AppPath1"}),
+                 std::optional<QString>("/bin/true"));
+        QCOMPARE(QFileInfo::exists(orig), keepsOriginal);
+        const QString text = err.text();
+        if (keepsOriginal) {
+            QCOMPARE(fileBytes(orig), content);
+            QCOMPARE(text.count(QStringLiteral("kestrelbar: ")), 1);
+            QVERIFY2(text.contains(orig), qPrintable(text));
+        } else {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+        }
+        QFile::remove(orig);
+    }
+
+    // Another copy stopped while it holds the lock: the save gives up after a bounded wait,
+    // says so once, and the value stays in effect and is saved with the next write.
+    void lockHeldByAnotherCopy() {
+        putFile(file_, "[Settings]\nDefPage=2\n");
+        auto holder = std::make_unique<QLockFile>(file_ + ".lock");
+        QVERIFY(holder->tryLock(0));
+        StderrCapture err;
+        SettingsStore store(file_);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!store.write("Settings", "DefPage", "5"));
+        QVERIFY(!store.write("Settings", "Key", "Q"));
+        QVERIFY2(timer.elapsed() < 4 * SettingsStore::kLockWaitMs,
+                 qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(store.read("Settings", "DefPage"), QStringLiteral("5"));
+        QCOMPARE(fileBytes(file_), QByteArray("[Settings]\nDefPage=2\n"));
+        holder.reset();
+        QVERIFY(store.write("Page1", "AppName1", "one"));
+        for (auto [section, key, value] : {std::tuple{"Settings", "DefPage", "5"},
+                                           {"Settings", "Key", "Q"},
+                                           {"Page1", "AppName1", "one"}})
+            QCOMPARE(runHelper(file_, {"get", section, key}), std::optional<QString>(value));
+        const QString text = err.text();
+        QCOMPARE(text.count(QStringLiteral("kestrelbar: settings store")), 1);
+        QVERIFY2(text.contains("lock"), qPrintable(text));
+    }
+
+    // Temporary copies that a killed save left behind are removed at start, once they are
+    // old and no copy holds the lock; the store's other files are never touched.
+    void staleTemporariesRemovedAtStart_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("unlocked") << false;
+        QTest::newRow("another copy saving") << true;
+    }
+    void staleTemporariesRemovedAtStart() {
+        QFETCH(bool, locked);
+        putFile(file_, "[Settings]\nDefPage=2\n");
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        auto make = [&](const QString& suffix, bool isOld) {
+            const QString name = file_ + suffix;
+            putFile(name, "[Settings]\nDefPage=1\n");
+            if (isOld) {
+                QFile f(name);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        };
+        make(".Ab3xY9", true);
+        make(".Qq7Rt2", false);
+        make(".orig", true);
+        make(".backup", true);
+        QLockFile holder(file_ + ".lock");
+        if (locked) QVERIFY(holder.tryLock(0));
+        { SettingsStore store(file_); }
+        QCOMPARE(QFileInfo::exists(file_ + ".Ab3xY9"), locked);
+        for (const char* kept : {".Qq7Rt2", ".orig", ".backup"})
+            QVERIFY2(QFileInfo::exists(file_ + kept), kept);
+        QCOMPARE(fileBytes(file_), QByteArray("[Settings]\nDefPage=2\n"));
+        for (const char* suffix : {".Ab3xY9", ".Qq7Rt2", ".orig", ".backup"})
+            QFile::remove(file_ + suffix);
+    }
+
+    // The user's own store follows the XDG base-directory rules: a relative XDG_CONFIG_HOME is
+    // ignored, and without HOME the password database gives the home folder.
+    void userStoreFolder_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("expected");
+        const QString account = QFile::decodeName(getpwuid(getuid())->pw_dir);
+        QTest::newRow("absolute config folder")
+            << QByteArray("/srv/cfg") << QByteArray("/h") << "/srv/cfg";
+        QTest::newRow("relative config folder")
+            << QByteArray("cfg") << QByteArray("/h") << "/h/.config";
+        QTest::newRow("no config folder") << QByteArray() << QByteArray("/h") << "/h/.config";
+        QTest::newRow("no home") << QByteArray() << QByteArray() << account + "/.config";
+        QTest::newRow("relative home")
+            << QByteArray("cfg") << QByteArray("h") << account + "/.config";
+    }
+    void userStoreFolder() {
+        QFETCH(QByteArray, config);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, expected);
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedHome = qgetenv("HOME");
+        auto set = [](const char* name, const QByteArray& value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("XDG_CONFIG_HOME", config);
+        set("HOME", home);
+        // The folder alone: a store made here would clear litter in the real home's store.
+        const QString path = kb::userConfigFolder();
+        set("XDG_CONFIG_HOME", savedConfig);
+        set("HOME", savedHome);
+        QCOMPARE(path, expected);
+    }
+
     // A writer killed at random moments never leaves a file that does not parse, nor a key
     // holding anything but its old or its new value.
     void writerKilledAtRandomMoments() {
@@ -251,6 +464,10 @@ private slots:
         long long lastRound = 0;
         for (int kill = 0; kill < 30; ++kill) {
             QProcess writer;
+            // What a killed writer leaves of its private copy stays in this test's folder.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+            writer.setProcessEnvironment(env);
             writer.start(helper(), {file_, "churn"});
             QVERIFY(writer.waitForStarted(10000));
             QTest::qSleep(20 + rng->bounded(130));

@@ -46,6 +46,8 @@ private slots:
     void tipTextFormats();
     void showTipFillsPlacesAndShowsWithoutActivation();
     void runButtonOpensTheFullPathAndCloses();
+    void overlongValuesShownInPart_data();
+    void overlongValuesShownInPart();
     void changeButtonOpensTheEditorOnThatButton_data();
     void changeButtonOpensTheEditorOnThatButton();
     void clickOnLaunchButtonOwnsShellWithHiddenTip();
@@ -203,6 +205,46 @@ void TestTipWindow::runButtonOpensTheFullPathAndCloses() {
     QCOMPARE(t.fake.shell.calls[0].owner.data(), tip);
     flushDeletes();
     QVERIFY(!t.app().existingTip());
+}
+
+// A stored comment of a megabyte without a break froze the tip for minutes: the box lays out
+// only a part of it, with an ellipsis where the rest was left out, while Run still opens the
+// whole path.
+void TestTipWindow::overlongValuesShownInPart_data() {
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("longestShown");
+    QTest::newRow("one unbroken word") << QString(20000, QLatin1Char('w')) << 4097;
+    QTest::newRow("an unbroken line among short ones")
+        << QStringLiteral("first\r\n") + QString(20000, QLatin1Char('w')) +
+               QStringLiteral("\r\nlast")
+        << 4097;
+    QString lines;
+    while (lines.size() < 100000)
+        lines += QStringLiteral("a short line of words\r\n");
+    QTest::newRow("many short lines") << lines << 21;
+}
+
+void TestTipWindow::overlongValuesShownInPart() {
+    QFETCH(QString, comment);
+    QFETCH(int, longestShown);
+    TestApp t;
+    const QString path = QStringLiteral("/") + QString(50000, QLatin1Char('p'));
+    t.app().ShowTip(QString(50000, QLatin1Char('n')), path, comment);
+    frmTTP* tip = t.app().existingTip();
+    const QString shown = tip->Text1->toPlainText();
+    QVERIFY2(shown.size() < 70000, qPrintable(QString::number(shown.size())));
+    int longest = 0;
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        longest = qMax(longest, int(line.size()));
+    QCOMPARE(longest, longestShown);
+    QVERIFY(shown.contains(QChar(0x2026)));
+    const QString firstLine = comment.section(QStringLiteral("\r\n"), 0, 0);
+    QVERIFY(shown.section(QLatin1Char('\n'), 1, 1).startsWith(firstLine.left(4000)));
+    QVERIFY(tip->Label1->text().size() < 2000 && tip->Label2->text().size() < 2000);
+    tip->Command3->click();
+    QCOMPARE(t.fake.shell.calls.size(), 1);
+    QCOMPARE(t.fake.shell.calls[0].file, path);
+    flushDeletes();
 }
 
 void TestTipWindow::changeButtonOpensTheEditorOnThatButton_data() {

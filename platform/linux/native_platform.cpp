@@ -15,7 +15,14 @@
 
 #include <QCursor>
 
+#include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace kb {
 
@@ -28,10 +35,67 @@ public:
 
 } // namespace
 
-bool displayAvailable(const char** why) {
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"))
-        return true;
-    *why = "no display to show the bar on (DISPLAY is not set)";
+namespace {
+
+// Whether an X server answers at `name`; the connection is closed again at once.
+bool xDisplayAnswers(const char* name) {
+    Display* display = XOpenDisplay(name);
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+// Whether a Wayland compositor listens at `name`: a socket in $XDG_RUNTIME_DIR, or a path.
+bool waylandDisplayAnswers(const char* name) {
+    std::string path = name;
+    if (path.empty()) return false;
+    if (path.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || !*runtime) return false;
+        path = std::string(runtime) + '/' + path;
+    }
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+bool displayAvailable(std::string* why) {
+    // Qt ends the program with an abort when its display does not answer: asked first, the
+    // user gets one line and the usual status instead.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX = x && *x, hasWayland = wayland && *wayland;
+    if (platform && *platform) {
+        const std::string name = platform;
+        if (name.rfind("xcb", 0) == 0) {
+            if (xDisplayAnswers(x)) return true;
+            *why = hasX ? "cannot connect to display " + std::string(x)
+                        : "no display to show the bar on (DISPLAY is not set)";
+            return false;
+        }
+        if (name.rfind("wayland", 0) == 0 && name.find("xcb") == std::string::npos) {
+            if (hasWayland && waylandDisplayAnswers(wayland)) return true;
+            *why = hasWayland ? "cannot connect to display " + std::string(wayland)
+                              : "no display to show the bar on (WAYLAND_DISPLAY is not set)";
+            return false;
+        }
+        return true; // offscreen, a VNC server and the like need no display to answer
+    }
+    if (!hasX && !hasWayland) {
+        *why = "no display to show the bar on (DISPLAY is not set)";
+        return false;
+    }
+    if ((hasWayland && waylandDisplayAnswers(wayland)) || (hasX && xDisplayAnswers(x))) return true;
+    *why = "cannot connect to display " + std::string(hasX ? x : wayland);
     return false;
 }
 

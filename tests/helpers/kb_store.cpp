@@ -4,13 +4,17 @@
 //   kb_store STORE set SECTION KEY VALUE [SECTION KEY VALUE...]
 //   kb_store STORE get SECTION KEY          prints the value, exits 3 when the key is missing
 //   kb_store STORE churn                    rewrites keys K0..K3 of "Churn" forever (see below)
+//   kb_store STORE hold                     takes the store's lock as a saving copy does, prints
+//                                           "held" and keeps it until killed
 //
 // STORE is a file path, or "-" for the user's own store ($XDG_CONFIG_HOME/Kestrelbar).
 #include "base/settings_store.h"
 #include "base/value_conv.h"
 
 #include <QCoreApplication>
+#include <QLockFile>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -18,8 +22,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: kb_store STORE set SECTION KEY VALUE... | get SECTION KEY | churn\n");
+    std::fprintf(
+        stderr,
+        "usage: kb_store STORE set SECTION KEY VALUE... | get SECTION KEY | churn | hold\n");
     return 2;
 }
 
@@ -63,5 +68,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == QLatin1String("churn")) churn(*store);
+    if (command == QLatin1String("hold")) {
+        QLockFile lock(store->filePath() + QStringLiteral(".lock"));
+        if (!lock.tryLock(5000)) return 1;
+        std::puts("held");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(60);
+    }
     return usage();
 }

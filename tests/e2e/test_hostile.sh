@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# The program in a hostile environment, under Xvfb with icewm: stores that are a FIFO, a link
+# to a device, hand-edited in the Japanese code page or with a byte-order mark, locked by a
+# copy that was stopped, littered by killed saves; a comment of a megabyte; skin files and
+# paths of every kind; a display that does not answer and config folders that are not
+# absolute. Nothing may hang, nothing of the user's may be destroyed, and each fault is said
+# in one line. (Skin and desktop-entry files swapped for a FIFO under the readers are
+# test_swapped_files, which needs the swap timed from inside the process.)
+source "$(dirname "$0")/lib.sh"
+kb_e2e_start
+
+store=$(kb_store_file)
+log=$KB_E2E_DIR/kestrelbar.log
+is_gone() { ! kill -0 "$1" 2>/dev/null; }
+fresh() {
+    rm -rf "$XDG_CONFIG_HOME/Kestrelbar"
+    mkdir -p "$XDG_CONFIG_HOME/Kestrelbar"
+    : >"$log"
+}
+start_bar() {
+    kb_start_bar
+    bar=$(kb_wait_window Form1 15)
+}
+# Ends the bar with SIGTERM; fails when it does not end within five seconds.
+term_bar() {
+    kill -TERM "$KB_BAR_PID" 2>/dev/null
+    kb_wait_for 5 is_gone "$KB_BAR_PID" || { kill -9 "$KB_BAR_PID" 2>/dev/null; return 1; }
+    wait "$KB_BAR_PID" 2>/dev/null
+    KB_BAR_PID=
+}
+# Exit through the menu button, answered Yes; it saves the bar's place and page.
+exit_bar() {
+    local bx by question
+    read -r bx by <<<"$(kb_window_pos "$bar")"
+    xdotool mousemove $((bx + 10)) $((by + 10)) click 1
+    kb_wait_menu 5 >/dev/null || return 1
+    xdotool key x
+    question=$(kb_wait_titled Kestrel 5) || return 1
+    xdotool windowactivate --sync "$question" >/dev/null 2>&1
+    kb_wait_for 5 bash -c "[ \"\$(xdotool getactivewindow)\" = $question ]"
+    xdotool key Return
+    kb_wait_for "${1:-5}" is_gone "$KB_BAR_PID" || return 1
+    wait "$KB_BAR_PID" 2>/dev/null
+    KB_BAR_PID=
+}
+said_once() { [ "$(grep -c -- "$1" "$log")" = 1 ]; }
+
+# --- The store as a FIFO, at start and put in place while the bar runs.
+fresh
+mkfifo "$store"
+start_bar
+kb_check "FIFO store: the bar comes up" [ -n "$bar" ]
+kb_check "FIFO store: said once on standard error" said_once "not a regular file"
+kb_check "FIFO store: SIGTERM ends the bar" term_bar
+kb_check "FIFO store: left a FIFO" [ -p "$store" ]
+
+fresh
+kb_store_set Settings 窓X 1500 Settings 窓Y 3000
+start_bar
+rm -f "$store"
+mkfifo "$store"
+xdotool key ctrl+m # the hotkey's tick reads the store
+sleep 0.5
+kb_check "FIFO put in place: the bar still answers its menu and exits" exit_bar
+kb_check "FIFO put in place: left a FIFO" [ -p "$store" ]
+kb_check "FIFO put in place: said once" said_once "not a regular file"
+
+# --- A link to a device node (a FIFO where a device cannot be made), saved at Exit.
+fresh
+node=$KB_E2E_DIR/node
+rm -f "$node"
+if [ "$(id -u)" = 0 ]; then
+    mknod "$node" c 1 3 # what /dev/null is
+    kind=device
+else
+    mkfifo "$node"
+    kind=FIFO
+fi
+ln -s "$node" "$store"
+start_bar
+kb_check "link to a $kind: Exit ends the bar" exit_bar
+kb_check "link to a $kind: the $kind is left as it was" \
+    bash -c "[ -L '$store' ] && if [ $kind = device ]; then [ -c '$node' ]; else [ -p '$node' ]; fi"
+kb_check "link to a $kind: said once" said_once "not a regular file"
+
+# --- Hand-edited stores: code page 932, and a byte-order mark.
+fresh
+kb_store_set Settings 窓X 1500 Settings 窓Y 3000
+printf '[Page1]\nAppName1=\x83\x5c\x83\x74\x83\x67\nAppPath1=/bin/true\n' >>"$store"
+cp "$store" "$KB_E2E_DIR/cp932.conf"
+start_bar
+kb_check "code page 932: the stored place is read" [ "$(kb_window_pos "$bar")" = "100 200" ]
+kb_check "code page 932: Exit saves" exit_bar
+kb_check "code page 932: the name reads as written" [ "$(kb_store_get Page1 AppName1)" = ソフト ]
+kb_check "code page 932: the store is UTF-8 now" iconv -f UTF-8 -t UTF-8 "$store" -o /dev/null
+kb_check "code page 932: the original bytes are kept" cmp -s "$store.orig" "$KB_E2E_DIR/cp932.conf"
+kb_check "code page 932: said once where" said_once "$store.orig"
+
+fresh
+kb_store_set Settings 窓X 1500 Settings 窓Y 3000
+{ printf '\xef\xbb\xbf'; cat "$store"; } >"$store.new" && mv "$store.new" "$store"
+start_bar
+kb_check "byte-order mark: the stored place is read" [ "$(kb_window_pos "$bar")" = "100 200" ]
+kb_check "byte-order mark: Exit saves" exit_bar
+kb_check "byte-order mark: the page is saved" [ "$(kb_store_get Settings DefPage)" = 1 ]
+kb_check "byte-order mark: dropped" [ "$(head -c 3 "$store" | od -An -tx1 | tr -d ' ')" != efbbbf ]
+kb_check "byte-order mark: nothing said" [ ! -s "$log" ]
+
+# --- Another copy stopped while it holds the store's lock, and litter from killed saves.
+fresh
+kb_store_set Settings 窓X 1500 Settings 窓Y 3000
+printf '[Settings]\nDefPage=1\n' >"$store.AbCdE1"
+touch -d '-2 minutes' "$store.AbCdE1"
+printf 'mine\n' >"$store.backup"
+touch -d '-2 minutes' "$store.backup"
+start_bar
+kb_check "stale save copies are removed at start" kb_wait_for 5 test ! -e "$store.AbCdE1"
+kb_check "a file of the user's beside them is not" [ -e "$store.backup" ]
+"$KB_STORE_TOOL" - hold >"$KB_E2E_DIR/hold.out" 2>&1 &
+holder=$!
+KB_E2E_PIDS+=("$holder")
+kb_wait_for 5 grep -q held "$KB_E2E_DIR/hold.out"
+kill -STOP "$holder"
+start=$SECONDS
+kb_check "lock held by a stopped copy: Exit still ends the bar soon" exit_bar 10
+kb_check "lock held by a stopped copy: within 10 s (it took 32)" [ $((SECONDS - start)) -le 10 ]
+kb_check "lock held by a stopped copy: said once" said_once "holds its lock"
+kill -CONT "$holder"
+kill "$holder"
+wait "$holder" 2>/dev/null
+
+# --- A comment of one word of a megabyte: the tip comes at once and the bar answers.
+fresh
+{
+    printf '[Page1]\nAppName1=big\nAppPath1=/bin/true\nComment1='
+    head -c 1048576 /dev/zero | tr '\0' x
+    printf '\n'
+} >"$store"
+kb_store_set Settings 窓X 1500 Settings 窓Y 1500
+start_bar
+read -r bx by <<<"$(kb_window_pos "$bar")"
+start=$SECONDS
+xdotool mousemove $((bx + 22)) $((by + 10)) mousemove $((bx + 28)) $((by + 10))
+tip=$(kb_wait_window frmTTP 10)
+kb_check "huge comment: the tip maps within 10 s (it took 105)" [ -n "$tip" ]
+kb_check "huge comment: the bar still answers its menu and exits" exit_bar
+kb_check "huge comment: the comment is kept whole" \
+    [ "$(kb_store_get Page1 Comment1 | wc -c)" = 1048576 ]
+
+# --- Skin files and paths of every kind: a FIFO, a folder, a device, a link that leads nowhere,
+# an empty and a random file, names with spaces, quotes, dollars and newlines. Nothing blocks,
+# nothing starts a shell.
+fresh
+skins=$KB_E2E_DIR/skins
+mkdir -p "$skins/fifo" "$skins/folder/kb_back.bmp" "$skins/random" "$skins/odd"
+mkfifo "$skins/fifo/kb_back.bmp" "$skins/fifo/kb_sb1.bmp" "$skins/fifo/kb_skin.txt"
+head -c 4096 /dev/urandom >"$skins/random/kb_back.bmp"
+printf 'BM\x36\x10\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xff\xff\0\0\xff\xff\0\0\1\0\x18\0' \
+    >"$skins/random/kb_sb1.bmp" # a header claiming 65535 x 65535 pixels, and no pixels
+ln -s "$KB_E2E_DIR/nowhere" "$skins/odd/kb_back.bmp"
+ln -s /dev/zero "$skins/odd/kb_sb1.bmp"
+marker=$KB_E2E_DIR/shell-ran
+odd_path="$KB_E2E_DIR/it's \$(touch $marker) \"q\"
+new line;\`touch $marker\`"
+kb_store_set Page1 AppName1 odd Page1 AppPath1 "$odd_path" \
+    Page1 AppName2 fifo Page1 AppPath2 "$skins/fifo/kb_skin.txt" \
+    Page1 AppName3 device Page1 AppPath3 /dev/zero
+for skin in fifo folder random odd; do
+    kb_store_set Settings Folder "$skins/$skin/" # used as stored: file names are appended
+    start_bar
+    kb_check "skin '$skin': the bar comes up" [ -n "$bar" ]
+    read -r bx by <<<"$(kb_window_pos "$bar")"
+    for n in 0 1 2; do # hover buttons 1 to 3: the tip reads the date and icon of each path
+        xdotool mousemove $((bx + 22 + 9 * n)) $((by + 10)) mousemove $((bx + 28 + 9 * n)) $((by + 10))
+        sleep 0.3
+    done
+    kb_check "skin '$skin': SIGTERM ends the bar" term_bar
+done
+kb_check "no path started a shell" [ ! -e "$marker" ]
+kb_check "the FIFO skin files are left FIFOs" [ -p "$skins/fifo/kb_back.bmp" ]
+
+# --- Displays that do not answer, and config folders that are not absolute.
+out=$(DISPLAY=:399 "$KB_BIN" 2>&1)
+status=$?
+kb_check "DISPLAY=:399: status 1 (it was 134)" [ "$status" = 1 ]
+kb_check "DISPLAY=:399: one line says why" [ "$out" = "kestrelbar: cannot connect to display :399" ]
+out=$(env -u DISPLAY WAYLAND_DISPLAY=kb-bogus "$KB_BIN" 2>&1)
+status=$?
+kb_check "a bogus WAYLAND_DISPLAY alone: status 1" [ "$status" = 1 ]
+kb_check "a bogus WAYLAND_DISPLAY alone: one line says why" \
+    [ "$out" = "kestrelbar: cannot connect to display kb-bogus" ]
+out=$(env -u DISPLAY "$KB_BIN" 2>&1)
+kb_check "no display at all: status 1, as before" [ $? = 1 ]
+
+fresh
+rm -rf "$HOME/.config" "$KB_E2E_DIR/cwd/relative"
+saved_config=$XDG_CONFIG_HOME
+export XDG_CONFIG_HOME=relative
+start_bar
+kb_check "relative XDG_CONFIG_HOME: the bar comes up" [ -n "$bar" ]
+kb_check "relative XDG_CONFIG_HOME: Exit saves" exit_bar
+kb_check "relative XDG_CONFIG_HOME: ignored, the store is in HOME/.config" \
+    [ -s "$HOME/.config/Kestrelbar/Kestrelbar.conf" ]
+kb_check "relative XDG_CONFIG_HOME: nothing under the current folder" \
+    [ ! -e "$KB_E2E_DIR/cwd/relative" ]
+export XDG_CONFIG_HOME=$saved_config
+
+kb_finish
