@@ -59,7 +59,10 @@ border_no_title() {
     [ "${l:-0}" -gt 0 ] && [ "$t" = "$l" ] && [ "$b" = "$l" ] && [ "$r" = "$l" ]
 }
 kb_check "the splash asks for a border and no title bar" border_hint
-if [ -n "$splash_frame" ]; then
+if [ "${KB_E2E_WM:-icewm}" = xfwm4 ]; then
+    # xfwm4 reads the Motif decorations as all or nothing: any decoration gets its whole frame.
+    echo "SKIP: the splash's frame under xfwm4, which draws a title bar for a border alone"
+elif [ -n "$splash_frame" ]; then
     kb_check "and is framed so ($splash_frame)" border_no_title
 else
     kb_log "the splash was gone before its frame could be read"
