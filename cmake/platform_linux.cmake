@@ -14,6 +14,7 @@ set(KB_PLATFORM_SOURCES
     platform/common_dialogs.h
     platform/cursor.h
     platform/file_facts.h
+    platform/focus_owner.h
     platform/help.h
     platform/key_state.h
     platform/message_boxes.h
@@ -45,6 +46,8 @@ set(KB_PLATFORM_SOURCES
     platform/x11/virtual_keys.h
     platform/x11/x11_connection.cpp
     platform/x11/x11_connection.h
+    platform/x11/x11_focus_owner.cpp
+    platform/x11/x11_focus_owner.h
     platform/x11/x11_key_state.cpp
     platform/x11/x11_key_state.h
     platform/x11/x11_window_system.cpp

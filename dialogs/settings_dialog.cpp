@@ -1,8 +1,8 @@
 #include "dialogs/settings_dialog.h"
 
 #include "app/module1.h"
+#include "base/button_record.h"
 #include "base/colours.h"
-#include "base/value_conv.h"
 #include "dialogs/colour_picker.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_boxes.h"
@@ -147,26 +147,17 @@ void Form3::setText3(const QString& stored) {
 }
 
 void Form3::Ctxt() {
-    const QString section = app_.CurPageSection();
-    const QString n = Text5->text();
-    Text1->setText(app_.ReadSetting(section, QStringLiteral("AppName") + n));
-    Text2->setText(app_.ReadSetting(section, QStringLiteral("AppPath") + n));
-    setText3(app_.ReadSetting(section, QStringLiteral("Comment") + n));
-    const QString stored = app_.ReadSetting(section, QStringLiteral("BtnColor") + n, -1);
-    // A leading number beyond 32 bits shows the button face, as on the bar.
-    const std::int32_t c = roundTo32(leadingNumber(stored)).value_or(-1);
-    setPicture1BackColor(c == -1 ? kButtonFace : static_cast<std::uint32_t>(c));
+    const ButtonRecord r = readButtonRecord(app_.store(), app_.CurPageSection(), Text5->text());
+    Text1->setText(r.name);
+    Text2->setText(r.path);
+    setText3(r.comment);
+    setPicture1BackColor(r.colour);
     Changed = 0;
 }
 
 void Form3::Sav() {
-    const QString n = Text5->text();
-    const QString section = app_.CurPageSection();
-    app_.WriteSetting(section, QStringLiteral("AppName") + n, Text1->text());
-    app_.WriteSetting(section, QStringLiteral("AppPath") + n, Text2->text());
-    app_.WriteSetting(section, QStringLiteral("Comment") + n, text3());
-    app_.WriteSetting(section, QStringLiteral("BtnColor") + n,
-                      integerText(static_cast<std::int32_t>(sampleColour_)));
+    writeButtonRecord(app_.store(), app_.CurPageSection(), Text5->text(),
+                      {Text1->text(), Text2->text(), text3(), sampleColour_});
 }
 
 bool Form3::askToSave() {

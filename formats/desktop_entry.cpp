@@ -88,6 +88,7 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
     bool inMain = false;
     bool seenMain = false;
     QHash<QString, QString> keys;
+    QHash<QString, QString> localized;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QStringView line = QStringView(lines[n]);
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
@@ -111,7 +112,14 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
         if (!inMain) continue;
         const QString key = line.first(eq).trimmed().toString();
         // Localised variants (Name[ja]) are for display; starting uses the plain key.
-        if (key.contains(QLatin1Char('[')) || keys.contains(key)) continue;
+        if (key.contains(QLatin1Char('['))) {
+            const bool shown =
+                key.startsWith(QLatin1String("Name[")) || key.startsWith(QLatin1String("Comment["));
+            if (shown && key.endsWith(QLatin1Char(']')) && !localized.contains(key))
+                localized.insert(key, unescapeString(line.sliced(eq + 1).trimmed()));
+            continue;
+        }
+        if (keys.contains(key)) continue;
         keys.insert(key, unescapeString(line.sliced(eq + 1).trimmed()));
     }
     if (!seenMain) {
@@ -121,6 +129,8 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
     DesktopEntry entry;
     entry.type = keys.value(QStringLiteral("Type"));
     entry.name = keys.value(QStringLiteral("Name"));
+    entry.comment = keys.value(QStringLiteral("Comment"));
+    entry.localized = std::move(localized);
     entry.exec = keys.value(QStringLiteral("Exec"));
     entry.tryExec = keys.value(QStringLiteral("TryExec"));
     entry.path = keys.value(QStringLiteral("Path"));
@@ -129,6 +139,43 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
     entry.noDisplay = isTrue(keys.value(QStringLiteral("NoDisplay")));
     entry.terminal = isTrue(keys.value(QStringLiteral("Terminal")));
     return entry;
+}
+
+QString localizedValue(const DesktopEntry& entry, const QString& key, const QString& locale) {
+    const QString plain = key == QLatin1String("Comment") ? entry.comment : entry.name;
+    QString lang = locale;
+    QString modifier;
+    if (const qsizetype at = lang.indexOf(QLatin1Char('@')); at >= 0) {
+        modifier = lang.sliced(at + 1);
+        lang.truncate(at);
+    }
+    if (const qsizetype dot = lang.indexOf(QLatin1Char('.')); dot >= 0) lang.truncate(dot);
+    QString country;
+    if (const qsizetype bar = lang.indexOf(QLatin1Char('_')); bar >= 0) {
+        country = lang.sliced(bar + 1);
+        lang.truncate(bar);
+    }
+    if (lang.isEmpty() || lang == QLatin1String("C") || lang == QLatin1String("POSIX"))
+        return plain;
+    QStringList tries;
+    if (!country.isEmpty() && !modifier.isEmpty())
+        tries << lang + QLatin1Char('_') + country + QLatin1Char('@') + modifier;
+    if (!country.isEmpty()) tries << lang + QLatin1Char('_') + country;
+    if (!modifier.isEmpty()) tries << lang + QLatin1Char('@') + modifier;
+    tries << lang;
+    for (const QString& t : tries) {
+        auto it = entry.localized.constFind(key + QLatin1Char('[') + t + QLatin1Char(']'));
+        if (it != entry.localized.constEnd()) return *it;
+    }
+    return plain;
+}
+
+QString messagesLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty()) return value;
+    }
+    return {};
 }
 
 std::optional<DesktopEntry> readDesktopEntry(const QString& path, QString* error) {

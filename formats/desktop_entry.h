@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -9,11 +10,14 @@
 
 namespace kb {
 
-// A freedesktop desktop entry (a ".desktop" file) as far as starting it goes: the keys of its
-// [Desktop Entry] group, string escapes undone, localised variants ignored.
+// A freedesktop desktop entry (a ".desktop" file) as far as starting and naming it goes: the
+// keys of its [Desktop Entry] group, string escapes undone.
 struct DesktopEntry {
     QString type;
     QString name;
+    QString comment;
+    // Localised variants of Name and Comment, by their whole key ("Name[ja]").
+    QHash<QString, QString> localized;
     QString exec;
     QString tryExec;
     QString path;
@@ -41,6 +45,14 @@ constexpr qint64 kMaxDesktopEntrySize = 1024 * 1024;
 // The [Desktop Entry] group of the file's text; nothing, with the reason, when it has none or
 // is malformed.
 std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* error = nullptr);
+
+// The variant of Name or Comment that the locale (as POSIX writes it:
+// lang_COUNTRY.ENCODING@MODIFIER) picks: lang_COUNTRY@MODIFIER, then lang_COUNTRY, lang@MODIFIER,
+// lang, and the plain key last.
+QString localizedValue(const DesktopEntry& entry, const QString& key, const QString& locale);
+
+// The locale that names are shown in: LC_ALL, else LC_MESSAGES, else LANG.
+QString messagesLocale();
 
 // Reads and parses an entry from disk: regular files only, at most kMaxDesktopEntrySize bytes.
 std::optional<DesktopEntry> readDesktopEntry(const QString& path, QString* error = nullptr);

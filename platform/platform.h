@@ -14,6 +14,7 @@ class Help;
 class FileFacts;
 class Cursor;
 class CloseRequests;
+class FocusOwner;
 
 // The platform services the program takes, one object each. The windows reach them through
 // the application context, never directly.
@@ -28,6 +29,7 @@ struct Platform {
     FileFacts* files = nullptr;
     Cursor* cursor = nullptr;
     CloseRequests* closeRequests = nullptr;
+    FocusOwner* focus = nullptr;
 };
 
 // Whether there is a display to show the windows on, checked before the toolkit starts (which

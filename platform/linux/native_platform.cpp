@@ -7,6 +7,7 @@
 #include "platform/qt/qt_file_facts.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_tray.h"
+#include "platform/x11/x11_focus_owner.h"
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_window_system.h"
 
@@ -43,6 +44,7 @@ struct NativePlatform::Impl {
     QtFileFacts files;
     QtCursor cursor;
     DesktopCloseRequests closeRequests;
+    X11FocusOwner focus;
 };
 
 NativePlatform::NativePlatform() : impl_(std::make_unique<Impl>()) {}
@@ -60,6 +62,7 @@ Platform NativePlatform::services() const {
     p.files = &impl_->files;
     p.cursor = &impl_->cursor;
     p.closeRequests = &impl_->closeRequests;
+    p.focus = &impl_->focus;
     return p;
 }
 

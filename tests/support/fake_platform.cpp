@@ -176,6 +176,7 @@ Platform FakePlatform::services() {
     p.files = &files;
     p.cursor = &cursor;
     p.closeRequests = &closeRequests;
+    p.focus = &focus;
     return p;
 }
 

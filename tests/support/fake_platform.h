@@ -7,6 +7,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/cursor.h"
 #include "platform/file_facts.h"
+#include "platform/focus_owner.h"
 #include "platform/help.h"
 #include "platform/key_state.h"
 #include "platform/message_boxes.h"
@@ -167,6 +168,17 @@ private:
     bool pending_ = false;
 };
 
+class FakeFocusOwner : public FocusOwner {
+public:
+    Handle activeWindow() override { return active; }
+    void activate(Handle window) override {
+        activated.append(window);
+        active = window;
+    }
+    Handle active = 0;
+    QList<Handle> activated;
+};
+
 struct FakePlatform {
     FakeWindowSystem windows;
     FakeShell shell;
@@ -178,6 +190,7 @@ struct FakePlatform {
     FakeFileFacts files;
     FakeCursor cursor;
     FakeCloseRequests closeRequests;
+    FakeFocusOwner focus;
     Platform services();
 };
 
