@@ -42,6 +42,8 @@ set(KB_PLATFORM_SOURCES
     platform/qt/qt_tray.h
     platform/x11/pressed_keys.cpp
     platform/x11/pressed_keys.h
+    platform/x11/true_position.cpp
+    platform/x11/true_position.h
     platform/x11/virtual_keys.cpp
     platform/x11/virtual_keys.h
     platform/x11/x11_connection.cpp

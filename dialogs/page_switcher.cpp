@@ -2,8 +2,10 @@
 
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
+#include "base/button_record.h"
 #include "platform/window_system.h"
 #include "ui/dialog_layout.h"
+#include "ui/scroll_bar_keys.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -44,6 +46,13 @@ Form5::Form5(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
 
     // Every value the scroll bar takes refreshes, while the thumb is dragged as well: a
     // refresh is cheap enough to follow the thumb.
+    FSB1->setAccessibleName(QStringLiteral("ページ"));
+    // The scroll bar takes the keyboard first: the arrows turn the pages, Enter presses OK.
+    FSB1->setFocusPolicy(Qt::StrongFocus);
+    arrowsFollowThumb(FSB1);
+    FSB1->setFocus(Qt::OtherFocusReason);
+    Label2->setBuddy(List1);
+
     connect(FSB1, &QScrollBar::valueChanged, this, [this] { Refresh(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { reject(); });
@@ -64,6 +73,10 @@ void Form5::Refresh() {
     for (int n = 1; n <= Form1::kButtons; ++n)
         names << app_.ReadSetting(section, QStringLiteral("AppName") + QString::number(n));
     List1->addItems(names);
+    // An empty name reads as an empty button rather than as nothing.
+    for (int n = 0; n < List1->count(); ++n)
+        List1->item(n)->setData(Qt::AccessibleTextRole,
+                                launchButtonSpokenName(n + 1, names[n], QString()));
 }
 
 void Form5::Command2_Click() {

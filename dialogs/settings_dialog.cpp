@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextDocument>
 
 namespace kb {
@@ -106,6 +107,13 @@ void Form3::buildEditor() {
     Label2->setBuddy(Text2);
     Label3->setBuddy(Text3);
     Label4->setBuddy(Command6);
+    // Captions without an access key still name their box for assistive tools.
+    Label5->setBuddy(Text4);
+    Label7->setBuddy(Text5);
+    UpDown1->setAccessibleName(QStringLiteral("ボタン番号"));
+    UpDown1->setArrowNames(QStringLiteral("次のボタン"), QStringLiteral("前のボタン"));
+    Text3->verticalScrollBar()->setAccessibleName(QStringLiteral("コメントのスクロールバー"));
+    Picture1->setAccessibleName(QStringLiteral("色設定 (サンプル色)"));
 
     connect(Text5, &QLineEdit::textChanged, this, [this] { Ctxt(); });
     for (QLineEdit* edit : {Text1, Text2})

@@ -20,6 +20,8 @@ public:
     void setValue(int value);
     void stepUp() { setValue(value_ + 1); }
     void stepDown() { setValue(value_ - 1); }
+    // What assistive tools call the two arrows.
+    void setArrowNames(const QString& up, const QString& down);
 
 signals:
     void valueChanged(int value);
