@@ -51,7 +51,6 @@ Form5::Form5(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
     FSB1->setFocusPolicy(Qt::StrongFocus);
     arrowsFollowThumb(FSB1);
     FSB1->setFocus(Qt::OtherFocusReason);
-    Label2->setBuddy(List1);
 
     connect(FSB1, &QScrollBar::valueChanged, this, [this] { Refresh(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -65,6 +64,8 @@ void Form5::Refresh() {
     const QString t = QString::number(static_cast<std::int16_t>(FSB1->value()));
     Label1->setText(t + QStringLiteral(" Page"));
     Label2->setText(t + QStringLiteral(" ページ目のページ内容 :"));
+    // A list reads no caption of its own: it is named after the one above it.
+    List1->setAccessibleName(Label2->text());
     List1->clear();
     if (!Check1->isChecked()) return;
     const QString section = Module1::PageSection(FSB1->value());

@@ -37,6 +37,8 @@ private slots:
     void plansLaunch_data();
     void plansLaunch();
     void readsOnlyBoundedRegularFiles();
+    void localisedNames_data();
+    void localisedNames();
     void iconFromAbsolutePath();
     void shellStartsRealEntry();
 };
@@ -167,6 +169,49 @@ void TestDesktopEntry::plansLaunch() {
     QVERIFY2(launch, qPrintable(why));
     QCOMPARE(QStringList{launch->program} + launch->arguments, command);
     QCOMPARE(launch->workingDirectory, directory);
+}
+
+void TestDesktopEntry::localisedNames_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("C") << "C.UTF-8"
+                       << "Viewer"
+                       << "Shows pictures";
+    QTest::newRow("none") << ""
+                          << "Viewer"
+                          << "Shows pictures";
+    QTest::newRow("language") << "ja_JP.UTF-8"
+                              << "ビューア"
+                              << "画像を表示します";
+    QTest::newRow("country first") << "pt_BR.UTF-8"
+                                   << "Visualizador BR"
+                                   << "Shows pictures";
+    QTest::newRow("language when the country has none") << "pt_PT"
+                                                        << "Visualizador"
+                                                        << "Shows pictures";
+    QTest::newRow("modifier") << "sr_RS@latin"
+                              << "Pregledač"
+                              << "Shows pictures";
+    QTest::newRow("unknown language") << "de_DE.UTF-8"
+                                      << "Viewer"
+                                      << "Shows pictures";
+}
+
+void TestDesktopEntry::localisedNames() {
+    QFETCH(QString, locale);
+    QFETCH(QString, name);
+    QFETCH(QString, comment);
+    // Variants before and after the plain key, a variant of another group ignored.
+    const auto entry = parseDesktopEntry("[Desktop Entry]\nName[ja]=ビューア\nName=Viewer\n"
+                                         "Name[pt]=Visualizador\nName[pt_BR]=Visualizador BR\n"
+                                         "Name[sr@latin]=Pregledač\nComment=Shows pictures\n"
+                                         "Comment[ja]=画像を表示します\nType=Application\n"
+                                         "[Desktop Action new]\nName[de]=Neu\n");
+    QVERIFY(entry);
+    QCOMPARE(entry->name, QStringLiteral("Viewer"));
+    QCOMPARE(localizedValue(*entry, QStringLiteral("Name"), locale), name);
+    QCOMPARE(localizedValue(*entry, QStringLiteral("Comment"), locale), comment);
 }
 
 void TestDesktopEntry::readsOnlyBoundedRegularFiles() {
