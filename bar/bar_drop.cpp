@@ -76,7 +76,9 @@ int Form1::launchButtonAt(const QPoint& pos) const {
 
 void Form1::judgeDrag(QDragMoveEvent* event) {
     const int index = launchButtonAt(event->position().toPoint());
-    if (index >= 0 && singleUrl(event->mimeData())) {
+    // The data of a drag does not change while it goes on: read once, on entering.
+    if (event->type() == QEvent::DragEnter) draggedUrl_ = singleUrl(event->mimeData());
+    if (index >= 0 && draggedUrl_) {
         event->setDropAction(Qt::CopyAction);
         event->accept(Mainbtn[index]->geometry());
     } else {
@@ -92,9 +94,18 @@ void Form1::dragMoveEvent(QDragMoveEvent* event) {
     judgeDrag(event);
 }
 
+void Form1::dragLeaveEvent(QDragLeaveEvent*) {
+    draggedUrl_.reset();
+}
+
 void Form1::dropEvent(QDropEvent* event) {
     const int index = launchButtonAt(event->position().toPoint());
-    const auto url = singleUrl(event->mimeData());
+    // Read again where it can be; some sources no longer hand their data over once dropped
+    // (seen with a Qt source under an XTEST-driven pointer), and it is the data seen while
+    // dragging that the user dropped.
+    std::optional<QUrl> url = singleUrl(event->mimeData());
+    if (!url && event->mimeData() && event->mimeData()->urls().isEmpty()) url = draggedUrl_;
+    draggedUrl_.reset();
     if (index < 0 || !url) {
         event->ignore();
         return;

@@ -82,6 +82,9 @@ void Form1::showKeyboardTip(int index) {
     app_.ShowTipAt(r.name, r.path, r.comment, b->mapToGlobal(QPoint(3, b->height())));
     TipShown = 1;
     keyboardTip_ = true;
+    // A window manager that activates every new window would take the keyboard away with the
+    // tip: see eventFilter, which hands it straight back.
+    if (frmTTP* tip = app_.existingTip()) tip->installEventFilter(this);
 }
 
 bool Form1::controlKey(QWidget* control, QKeyEvent* event) {

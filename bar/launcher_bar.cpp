@@ -160,6 +160,12 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && keyboardTip_ && watched == app_.existingTip()) {
+        // The keyboard's tip is read from the bar; the bar keeps the keyboard.
+        QMetaObject::invokeMethod(
+            this, [this] { activateWindow(); }, Qt::QueuedConnection);
+        return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
         if (controlKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) return true;

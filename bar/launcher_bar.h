@@ -4,11 +4,12 @@
 #include "ui/tracked_window.h"
 
 #include <QPixmap>
+#include <QUrl>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QMenu;
-class QUrl;
 
 namespace kb {
 
@@ -88,6 +89,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -111,6 +113,8 @@ private:
     bool focusMarks_ = false;
     // The open tip was asked for from the keyboard: its access keys work on the bar.
     bool keyboardTip_ = false;
+    // The one address of the drag going on over the bar, if it carries exactly one.
+    std::optional<QUrl> draggedUrl_;
 };
 
 } // namespace kb

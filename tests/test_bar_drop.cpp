@@ -87,6 +87,22 @@ private slots:
         QVERIFY(t->fake.boxes.shown.isEmpty());
     }
 
+    void theItemSeenWhileDraggingCountsWhenTheDropBringsNoData() {
+        // Some sources hand nothing over once dropped; the drag showed one file all along.
+        Form1* b = bar();
+        const QPoint pos = centreOf(b->Mainbtn[3]);
+        std::unique_ptr<QMimeData> seen(uriList({QUrl::fromLocalFile("/usr/bin/tool")}));
+        QDragEnterEvent enter(pos, Qt::CopyAction, seen.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &enter);
+        QMimeData none;
+        none.setData(QStringLiteral("text/uri-list"), QByteArray());
+        QDropEvent dropped(QPointF(pos), Qt::CopyAction, &none, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &dropped);
+        QCoreApplication::processEvents();
+        QVERIFY(dropped.isAccepted());
+        QCOMPARE(t->get("Page1", "AppPath4"), QStringLiteral("/usr/bin/tool"));
+    }
+
     void whatADroppedItemStores_data() {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<QString>("path");

@@ -23,6 +23,8 @@
 #   kb_e2e_scratch                the scratch folder and private environment alone, no X server
 #                                 (kb_e2e_start calls it; call it first to work before X starts)
 #   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
+#   kb_session_bus                a private session bus for what follows (the accessibility bus
+#                                 starts on it when asked for); sets DBUS_SESSION_BUS_ADDRESS
 #   kb_store_set S K V [S K V...] write keys into the store through the program's own store code
 #   kb_store_get S K              print a stored value (exit 3 when missing)
 #   kb_store_file                 print the store's file path
@@ -147,6 +149,21 @@ kb_e2e_start() {
         cat "$KB_E2E_DIR/icewm.log" >&2
         exit 1
     fi
+}
+
+kb_session_bus() {
+    command -v dbus-daemon >/dev/null || { echo "FAIL: dbus-daemon is not installed" >&2; exit 1; }
+    kb_e2e_scratch
+    local fifo=$KB_E2E_DIR/busfd address
+    mkfifo "$fifo"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fifo" \
+        >"$KB_E2E_DIR/dbus.log" 2>&1 &
+    KB_E2E_PIDS+=($!)
+    if ! read -r -t 10 address <"$fifo" || [ -z "$address" ]; then
+        echo "FAIL: the session bus did not start" >&2
+        exit 1
+    fi
+    export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
 # The window manager has announced itself on the root window.
