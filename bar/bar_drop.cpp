@@ -100,11 +100,10 @@ void Form1::dragLeaveEvent(QDragLeaveEvent*) {
 
 void Form1::dropEvent(QDropEvent* event) {
     const int index = launchButtonAt(event->position().toPoint());
-    // Read again where it can be; some sources no longer hand their data over once dropped
-    // (seen with a Qt source under an XTEST-driven pointer), and it is the data seen while
-    // dragging that the user dropped.
-    std::optional<QUrl> url = singleUrl(event->mimeData());
-    if (!url && event->mimeData() && event->mimeData()->urls().isEmpty()) url = draggedUrl_;
+    // What the drag carried was read as it entered and does not change. Reading it again here
+    // costs a round trip to the source, and some sources no longer hand it over once dropped
+    // (seen with a Qt source under an XTEST-driven pointer: the read then waits seconds).
+    const std::optional<QUrl> url = draggedUrl_ ? draggedUrl_ : singleUrl(event->mimeData());
     draggedUrl_.reset();
     if (index < 0 || !url) {
         event->ignore();

@@ -96,6 +96,9 @@ void Form3::buildEditor() {
     Picture1->setBackColor(toQColor(sampleColour_));
     Picture1->setCursor(Qt::PointingHandCursor);
     Picture1->setSunkenBorder(true);
+    // Tab reaches the sample between the comment and 設定適用; Space or Enter opens the picker.
+    Picture1->setFocusPolicy(Qt::TabFocus);
+    Picture1->setFocusMarkShown(true);
     Command6 = tw.add<QPushButton>(Frame1, QStringLiteral("Command6"), {2460, 3600, 1275, 315},
                                    QStringLiteral("設定適用(&P)"));
     Label6 = captionLabel(tw, Frame1, QStringLiteral("Label6"), {120, 3960, 3615, 195},

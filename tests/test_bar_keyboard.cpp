@@ -9,6 +9,7 @@
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -115,6 +116,17 @@ private slots:
         });
         QTest::keyClick(b->Picture1, Qt::Key_Space);
         QCOMPARE(opened, QStringLiteral("Form3"));
+    }
+
+    void theSettingsColourSampleOpensThePickerFromTheKeyboard() {
+        Form3* f = t->app().form3();
+        bool opened = false;
+        whenModal<QDialog>([&](QDialog* d) {
+            opened = d->objectName() == QStringLiteral("Form4");
+            d->reject();
+        });
+        QTest::keyClick(f->Picture1, Qt::Key_Space);
+        QVERIFY(opened);
     }
 
     void menuKeyShowsTheTipBelowTheButtonWithItsAccessKeys_data() {

@@ -84,6 +84,11 @@ if tip=$(kb_wait_window frmTTP 5); then
     kb_check "the menu key shows the tip below button 1" \
         [ "$(kb_window_pos "$tip")" = "$((bx + 24)) $((by + 4 + 13 + 1))" ]
     kb_check "the keyboard stays on the bar" kb_wait_for 5 is_active "$bar"
+    tt=$KB_E2E_DIR/tip.tsv
+    read_tree "$tt" "ボタンのヒント"
+    kb_check "the tip reads icon, name, path, comment, then its buttons" \
+        [ "$(awk -F'\t' '$1 == 1 {print $3}' "$tt" | tr '\n' '|')" = \
+            "アイコン|Marker|$KB_E2E_DIR/item.sh|コメント:|コメント:|実行(R)|変更(H)|閉じる(C)|" ]
     xdotool key r
     kb_check "R runs the item" kb_wait_for 10 test -e "$ran"
     kb_check "and closes the tip" kb_wait_gone "$tip"
@@ -96,6 +101,10 @@ xdotool key Left Left Left
 kb_check "Left wraps round to the page button" kb_wait_for 5 focus_is "ページの切り替え (1 ページ目)"
 xdotool key Return
 if switcher=$(kb_wait_window Form5 5); then
+    p=$KB_E2E_DIR/pages.tsv
+    read_tree "$p" "ページ切り替え"
+    kb_check "the page preview reads button 1 by number and name" has_node "$p" "list item" "1: Marker"
+    kb_check "and an empty button as such" has_node "$p" "list item" "2 (未設定)"
     xdotool key Right Right Return
     kb_check "Enter presses the page switcher's OK" kb_wait_gone "$switcher"
     kb_check "the page button reads the new page" kb_wait_for 5 focus_is "ページの切り替え (3 ページ目)"
