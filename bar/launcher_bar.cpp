@@ -120,10 +120,12 @@ Form1::~Form1() = default;
 void Form1::Retag() {
     const QString section = app_.CurPageSection();
     for (int i = 0; i < kButtons; ++i) {
-        const ButtonRecord r = readButtonRecord(app_.store(), section, QString::number(i + 1));
-        Mainbtn[i]->setBackColor(r.colour);
-        Mainbtn[i]->setAccessibleName(launchButtonSpokenName(i + 1, r.name, r.path));
-        Mainbtn[i]->setAccessibleDescription(r.path);
+        const QString number = QString::number(i + 1);
+        Mainbtn[i]->setBackColor(readButtonColour(app_.store(), section, number));
+        const QString name = app_.ReadSetting(section, QStringLiteral("AppName") + number);
+        const QString path = app_.ReadSetting(section, QStringLiteral("AppPath") + number);
+        Mainbtn[i]->setAccessibleName(launchButtonSpokenName(i + 1, name, path));
+        Mainbtn[i]->setAccessibleDescription(path);
     }
     Pgchbtn->setAccessibleName(Pgchbtn->toolTip() +
                                QStringLiteral(" (%1 ページ目)").arg(app_.CurPage));

@@ -11,11 +11,16 @@ ButtonRecord readButtonRecord(SettingsStore& store, const QString& section, cons
     r.name = store.read(section, QStringLiteral("AppName") + number);
     r.path = store.read(section, QStringLiteral("AppPath") + number);
     r.comment = store.read(section, QStringLiteral("Comment") + number);
+    r.colour = readButtonColour(store, section, number);
+    return r;
+}
+
+std::uint32_t readButtonColour(SettingsStore& store, const QString& section,
+                               const QString& number) {
     const QString stored = store.read(section, QStringLiteral("BtnColor") + number, -1);
     // A leading number beyond 32 bits shows the button face, like a missing key.
     const std::int32_t c = roundTo32(leadingNumber(stored)).value_or(-1);
-    r.colour = c == -1 ? kButtonFace : static_cast<std::uint32_t>(c);
-    return r;
+    return c == -1 ? kButtonFace : static_cast<std::uint32_t>(c);
 }
 
 void writeButtonRecord(SettingsStore& store, const QString& section, const QString& number,

@@ -19,6 +19,9 @@ struct ButtonRecord {
 // reads as the button face, as on the bar.
 ButtonRecord readButtonRecord(SettingsStore& store, const QString& section, const QString& number);
 
+// The colour alone, read the same way.
+std::uint32_t readButtonColour(SettingsStore& store, const QString& section, const QString& number);
+
 // Writes the four keys, name, path, comment and colour in that order, the colour as signed
 // 32-bit integer text.
 void writeButtonRecord(SettingsStore& store, const QString& section, const QString& number,
