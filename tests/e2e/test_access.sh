@@ -136,6 +136,33 @@ if settings=$(kb_wait_window Form3 10); then
     kb_check "the help button is named" has_node "$d" "push button" "ヘルプ"
     xdotool windowmove "$settings" 500 150
     kb_check "and still after the window manager moved it" kb_wait_for 5 dialog_place
+    # The colour picker, from the colour sample.
+    kb_click_in "$settings" 116 306
+    if picker=$(kb_wait_window Form4 5); then
+        c=$KB_E2E_DIR/colours.tsv
+        read_tree "$c" "色選択"
+        kb_check "the colour picker reads 70 swatches by colour, family by family" \
+            [ "$(awk -F'\t' '$2 == "push button" && $3 ~ /明るさ/ {print $3}' "$c" | sed -n '1p;10p;11p;70p' | tr '\n' '|')" = \
+                "赤 (明るさ 10%)|赤 (明るさ 100%)|緑 (明るさ 10%)|灰色 (明るさ 100%)|" ]
+        kb_click_in "$picker" 430 294 # キャンセル(&C)
+        kb_wait_gone "$picker"
+    else
+        kb_check "the colour picker opens" false
+    fi
+    # The about box, from About...
+    kb_click_in "$settings" 84 354
+    if about=$(kb_wait_window Form6 5); then
+        a=$KB_E2E_DIR/about.tsv
+        read_tree "$a" About
+        # The addresses are the build's own (KB_CONTACT_MAIL, KB_HOMEPAGE): read as what follows.
+        kb_check "the about box reads each link after its caption" \
+            bash -c "awk -F'\t' '\$1 == 1 {print \$3}' '$a' | sed -n '5,8p' | tr '\n' '|' |
+                grep -Eq '^Mail =>\|[^|]+\|HomePage => \|[^|]+\|\$'"
+        xdotool key Return
+        kb_wait_gone "$about"
+    else
+        kb_check "the about box opens" false
+    fi
     kb_click_in "$settings" 414 354 # キャンセル(&C)
     kb_wait_gone "$settings"
 else
