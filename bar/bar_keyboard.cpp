@@ -115,6 +115,12 @@ bool Form1::controlKey(QWidget* control, QKeyEvent* event) {
     const int at = static_cast<int>(order.indexOf(control));
     if (at < 0) return false;
     if (plain(event) && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        // The keyboard's tip belongs to the button it was opened on.
+        if (keyboardTipOpen()) {
+            keyboardTip_ = false;
+            app_.ShowTip({}, {}, {});
+            TipShown = 0;
+        }
         const int step = key == Qt::Key_Right ? 1 : -1;
         const int n = static_cast<int>(order.size());
         order[(at + step + n) % n]->setFocus(Qt::TabFocusReason);

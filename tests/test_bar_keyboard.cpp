@@ -169,6 +169,20 @@ private slots:
         QVERIFY(t->fake.focus.activated.isEmpty()); // Escape closed the tip, nothing more
     }
 
+    void movingOnClosesTheKeyboardsTip() {
+        t->set("Page1", "AppName3", "Editor");
+        t->set("Page1", "AppPath3", "/usr/bin/editor");
+        Form1* b = broughtUp();
+        b->Mainbtn[2]->setFocus();
+        QTest::keyClick(b->Mainbtn[2], Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(t->app().existingTip() && t->app().existingTip()->isVisible());
+        QTest::keyClick(b->Mainbtn[2], Qt::Key_Right);
+        QTRY_VERIFY(!t->app().existingTip() || !t->app().existingTip()->isVisible());
+        // Enter is now button 4's, which has nothing to open; not the tip's run.
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QVERIFY(t->fake.shell.calls.isEmpty());
+    }
+
     void shiftF10OnAnEmptyButtonShowsNothing() {
         Form1* b = broughtUp();
         QTest::keyClick(b->Mainbtn[0], Qt::Key_F10, Qt::ShiftModifier);
