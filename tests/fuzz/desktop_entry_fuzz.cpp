@@ -10,6 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const std::optional<kb::DesktopEntry> entry = kb::parseDesktopEntry(text);
     if (!entry) return 0;
+    // The names a dropped entry is given, in a locale with every part.
+    for (const char* key : {"Name", "Comment"})
+        (void)kb::localizedValue(*entry, QLatin1String(key), QStringLiteral("ja_JP.UTF-8@mod"));
     const kb::ExecutableLookup everything = [](const QString& p) {
         return QStringLiteral("/usr/bin/") + p;
     };
