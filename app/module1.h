@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class QPoint;
 class QWidget;
 
 namespace kb {
@@ -51,6 +52,9 @@ public:
 
     // Fills, places and shows the tip window; an empty name closes it.
     void ShowTip(const QString& name, const QString& path, const QString& comment);
+    // The same, placed as if the pointer stood at `anchor` (screen pixels): the keyboard's tip.
+    void ShowTipAt(const QString& name, const QString& path, const QString& comment,
+                   const QPoint& anchor);
     // The dialogs the bar and its menu open. The settings dialog comes to the front when it is
     // already open without modality.
     void ShowSettingsModal();

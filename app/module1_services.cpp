@@ -1,4 +1,5 @@
 #include "app/module1.h"
+#include "bar/launcher_bar.h"
 #include "base/value_conv.h"
 #include "formats/ini_reader.h"
 #include "platform/common_dialogs.h"
@@ -29,12 +30,16 @@ void Module1::SetTopMost(QWidget* window, std::int16_t mode) {
 }
 
 void Module1::BringToFront(QWidget* window) {
+    // The bar brought forward (hotkey, Show, the tray icon) takes the keyboard, and remembers
+    // whose it was.
+    Form1* bar = existingForm1();
+    if (bar && window == bar) bar->rememberFocusOwner();
     SetTopMost(window, 1);
     // A text that is no number counts as 0, like "0" itself.
     auto keepOnTop =
         strictNumber(ReadSetting(QStringLiteral("Settings"), QStringLiteral("FormTopMost"), 0));
-    if (keepOnTop && *keepOnTop != 0) return;
-    SetTopMost(window, 0);
+    if (!keepOnTop || *keepOnTop == 0) SetTopMost(window, 0);
+    if (bar && window == bar) bar->takeKeyboard();
 }
 
 QString Module1::PickFolder(QWidget* owner, const QString& title) {

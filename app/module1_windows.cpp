@@ -20,7 +20,11 @@ void Module1::ShowTip(const QString& name, const QString& path, const QString& c
         if (frmTTP* open = existingTip()) open->close();
         return;
     }
-    const QPoint pointer = platform_.cursor->position();
+    ShowTipAt(name, path, comment, platform_.cursor->position());
+}
+
+void Module1::ShowTipAt(const QString& name, const QString& path, const QString& comment,
+                        const QPoint& pointer) {
     frmTTP* tipWindow = tip();
     tipWindow->fill(name, path, tipText(platform_.files->lastModified(path), comment),
                     platform_.files->extractIcon(path));

@@ -16,11 +16,13 @@ void Form1::Mainbtn_MouseMove(int index) {
     app_.TipIndex = static_cast<std::int16_t>(index);
     app_.ShowTip(name, path, comment);
     TipShown = 1;
+    keyboardTip_ = false;
 }
 
 void Form1::Background_MouseMove() {
     app_.ShowTip({}, {}, {});
     TipShown = 0;
+    keyboardTip_ = false;
 }
 
 } // namespace kb

@@ -13,6 +13,8 @@ ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(paren
 
 void ElidedLabel::setFullText(const QString& text) {
     full_ = text;
+    // A screen reader reads the whole text, not the cut one.
+    setAccessibleName(text);
     refresh();
 }
 

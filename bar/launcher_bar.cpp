@@ -2,6 +2,7 @@
 
 #include "app/module1.h"
 #include "bar/tip_window.h"
+#include "base/button_record.h"
 #include "base/colours.h"
 #include "base/value_conv.h"
 #include "platform/window_system.h"
@@ -86,6 +87,17 @@ Form1::Form1(Module1& app)
     });
     connect(Picture2, &PictureBox::clicked, this, [this] { Picture2_Click(); });
 
+    Picture2->setAccessibleName(Picture2->toolTip());
+    Picture1->setAccessibleName(Picture1->toolTip());
+    // The keyboard reaches every control (Tab and the arrow keys, see bar_keyboard.cpp), but a
+    // click leaves the focus where it was.
+    for (QWidget* w : keyboardOrder())
+        w->setFocusPolicy(Qt::TabFocus);
+    for (QWidget* w : {static_cast<QWidget*>(Pgchbtn), static_cast<QWidget*>(Picture1),
+                       static_cast<QWidget*>(Picture2)})
+        w->installEventFilter(this);
+    setAcceptDrops(true);
+
     buildMenu();
     app.platform().windows->setIdentity(this, QStringLiteral("Form1"), true);
 
@@ -118,12 +130,22 @@ Form1::~Form1() = default;
 void Form1::Retag() {
     const QString section = app_.CurPageSection();
     for (int i = 0; i < kButtons; ++i) {
-        QString stored =
-            app_.ReadSetting(section, QStringLiteral("BtnColor") + QString::number(i + 1), -1);
-        // A leading number beyond 32 bits shows the button face, like a missing key.
-        std::int32_t value = roundTo32(leadingNumber(stored)).value_or(-1);
-        Mainbtn[i]->setBackColor(value == -1 ? kButtonFace : static_cast<std::uint32_t>(value));
+        const QString number = QString::number(i + 1);
+        Mainbtn[i]->setBackColor(readButtonColour(app_.store(), section, number));
+        const QString name = app_.ReadSetting(section, QStringLiteral("AppName") + number);
+        const QString path = app_.ReadSetting(section, QStringLiteral("AppPath") + number);
+        Mainbtn[i]->setAccessibleName(launchButtonSpokenName(i + 1, name, path));
+        Mainbtn[i]->setAccessibleDescription(path);
     }
+    Pgchbtn->setAccessibleName(Pgchbtn->toolTip() +
+                               QStringLiteral(" (%1 ページ目)").arg(app_.CurPage));
+}
+
+void Form1::refreshSpokenName(int index) {
+    const ButtonRecord r =
+        readButtonRecord(app_.store(), app_.CurPageSection(), QString::number(index + 1));
+    Mainbtn[index]->setAccessibleName(launchButtonSpokenName(index + 1, r.name, r.path));
+    Mainbtn[index]->setAccessibleDescription(r.path);
 }
 
 void Form1::setBackgroundPicture(const QPixmap& picture) {
@@ -138,6 +160,7 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {
+    setFocusMarks(false);
     // Only the background gets here: the buttons take their own presses.
     if (event->button() == Qt::LeftButton) app_.platform().windows->startSystemMove(this);
     event->accept();
@@ -149,6 +172,30 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && keyboardTip_ && watched == app_.existingTip()) {
+        // The keyboard's tip is read from the bar; the bar keeps the keyboard.
+        QMetaObject::invokeMethod(
+            this, [this] { activateWindow(); }, Qt::QueuedConnection);
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (controlKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) return true;
+        break;
+    case QEvent::KeyRelease:
+        // Space clicks on its press here; the button's own click on the release would repeat it.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) return true;
+        break;
+    case QEvent::MouseButtonPress:
+        setFocusMarks(false);
+        break;
+    case QEvent::FocusIn:
+        for (int i = 0; i < kButtons; ++i)
+            if (watched == Mainbtn[i]) refreshSpokenName(i);
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::MouseMove) {
         for (int i = 0; i < kButtons; ++i) {
             if (watched == Mainbtn[i]) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/focus_owner.h"
 #include "ui/tracked_window.h"
 
 #include <QPixmap>
+#include <QUrl>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QMenu;
 
@@ -25,8 +28,24 @@ public:
     explicit Form1(Module1& app);
     ~Form1() override;
 
-    // Recolours the 40 launch buttons from the current page.
+    // Recolours the 40 launch buttons from the current page, and renames them for assistive
+    // tools.
     void Retag();
+
+    // Keyboard use. When the bar is brought to the front the keyboard goes to launch button 1;
+    // Escape hands it back to the window that had it before.
+    void rememberFocusOwner();
+    void takeKeyboard();
+    // Whether the focus mark shows: from the first key pressed on the bar to the next mouse
+    // press or Escape.
+    bool focusMarksShown() const { return focusMarks_; }
+    // The bar's controls from left to right: the menu button, the 40 launch buttons, the page
+    // button, the settings button.
+    QList<QWidget*> keyboardOrder() const;
+
+    // A dropped file, folder, desktop entry or address for launch button `index` of the current
+    // page: asks before replacing a configured button, then stores it and recolours the bar.
+    void assignDropped(int index, const QUrl& url);
 
     // The window's own picture, drawn unscaled from the top-left corner over white.
     void setBackgroundPicture(const QPixmap& picture);
@@ -68,6 +87,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenu();
@@ -75,9 +98,23 @@ private:
     void Picture1_Click();
     void Picture2_Click();
     void Pgchbtn_Click();
+    void setFocusMarks(bool on);
+    bool controlKey(QWidget* control, QKeyEvent* event);
+    void activateControl(QWidget* control);
+    void showKeyboardTip(int index);
+    bool keyboardTipOpen() const;
+    void refreshSpokenName(int index);
+    int launchButtonAt(const QPoint& pos) const;
+    void judgeDrag(QDragMoveEvent* event);
 
     Module1& app_;
     QPixmap background_;
+    FocusOwner::Handle focusOwner_ = 0;
+    bool focusMarks_ = false;
+    // The open tip was asked for from the keyboard: its access keys work on the bar.
+    bool keyboardTip_ = false;
+    // The one address of the drag going on over the bar, if it carries exactly one.
+    std::optional<QUrl> draggedUrl_;
 };
 
 } // namespace kb

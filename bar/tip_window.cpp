@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace kb {
 
@@ -93,6 +94,12 @@ frmTTP::frmTTP(Module1& app)
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    // Read in the order shown: icon, name, path, date and comment, then the three buttons.
+    setAccessibleName(QStringLiteral("ボタンのヒント"));
+    Picture1->setAccessibleName(QStringLiteral("アイコン"));
+    Label3->setBuddy(Text1);
+    Text1->verticalScrollBar()->setAccessibleName(QStringLiteral("コメントのスクロールバー"));
 
     app.platform().windows->setIdentity(this, QStringLiteral("frmTTP"), true);
 }

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     std::printf("ReadSetting (Settings, hotkey keys): median %.2f us (target < 2 us)\n",
                 median(reads) / 1000);
     std::printf("ReadSetting (page key, hover):       median %.2f us\n", median(hover) / 1000);
-    std::printf("Retag (40 BtnColor reads):           median %.3f ms (target < 0.5 ms)\n",
+    std::printf("Retag (40 colours, names and paths): median %.3f ms (target < 0.5 ms)\n",
                 median(retag) / 1e6);
     std::printf("WriteSetting with sync to disk:      median %.2f ms\n", median(writes) / 1e6);
     return 0;

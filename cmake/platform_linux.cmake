@@ -20,6 +20,7 @@ set(KB_PLATFORM_SOURCES
     platform/cursor.h
     platform/file_facts.h
     platform/global_shortcut.h
+    platform/focus_owner.h
     platform/help.h
     platform/key_state.h
     platform/launch_feedback.h
@@ -63,10 +64,14 @@ set(KB_PLATFORM_SOURCES
     platform/qt/qt_tray.h
     platform/x11/pressed_keys.cpp
     platform/x11/pressed_keys.h
+    platform/x11/true_position.cpp
+    platform/x11/true_position.h
     platform/x11/virtual_keys.cpp
     platform/x11/virtual_keys.h
     platform/x11/x11_connection.cpp
     platform/x11/x11_connection.h
+    platform/x11/x11_focus_owner.cpp
+    platform/x11/x11_focus_owner.h
     platform/x11/x11_key_state.cpp
     platform/x11/x11_key_state.h
     platform/x11/x11_launch_feedback.cpp

@@ -88,6 +88,14 @@ Form6::Form6(Module1& app)
     place(Command1, 1260, 1740, 2235, 375);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Assistive tools read the children in their order: each link after its own caption
+    // ("Mail =>" and the address, then "HomePage =>" and the page), the OK button last. The
+    // controls do not overlap, so restacking them changes nothing on the screen.
+    Picture1->setAccessibleName(QStringLiteral("Kestrelbar のアイコン"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Picture1, Label1, Label2, Label3, Label4,
+                                                      Label6, Label5, Label7, Command1})
+        w->raise();
+
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     app.platform().windows->setIdentity(this, QStringLiteral("Form6"), true);

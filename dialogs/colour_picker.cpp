@@ -5,6 +5,7 @@
 #include "dialogs/settings_dialog.h"
 #include "platform/common_dialogs.h"
 #include "platform/window_system.h"
+#include "ui/accessible_button.h"
 #include "ui/dialog_layout.h"
 
 #include <QGuiApplication>
@@ -15,7 +16,19 @@
 
 namespace kb {
 
+namespace {
+
+// What a screen reader says for a palette colour: its family and its level in tenths.
+QString spokenColour(int index) {
+    static const char* const kFamilies[7] = {"赤", "緑", "青", "黄", "水色", "紫", "灰色"};
+    return QString::fromUtf8(kFamilies[index / 10]) +
+           QStringLiteral(" (明るさ %1%)").arg(10 * (index % 10 + 1));
+}
+
+} // namespace
+
 Swatch::Swatch(std::uint32_t colour, QWidget* parent) : QFrame(parent), colour_(colour) {
+    exposeAsPushButton(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(colour));
@@ -64,6 +77,8 @@ Form4::Form4(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
         auto* s = new Swatch(paletteColour(i), this);
         s->setObjectName(QStringLiteral("Pic_clr%1").arg(i));
         tw.place(s, 60 + 1080 * (i / 10), 60 + 420 * (i % 10), 915, 315);
+        s->setAccessibleName(spokenColour(i));
+        s->setAccessibleDescription(toQColor(s->colour()).name());
         connect(s, &Swatch::hovered, this, [s] { s->setBorder(true); });
         connect(s, &Swatch::clicked, this, [this, i] { Pic_clr_Click(i); });
         Pic_clr[i] = s;

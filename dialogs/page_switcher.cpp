@@ -2,8 +2,10 @@
 
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
+#include "base/button_record.h"
 #include "platform/window_system.h"
 #include "ui/dialog_layout.h"
+#include "ui/scroll_bar_keys.h"
 #include "ui/shown_text.h"
 
 #include <QCheckBox>
@@ -45,6 +47,12 @@ Form5::Form5(Module1& app) : TrackedDialog(nullptr, kDialogFrame), app_(app) {
 
     // Every value the scroll bar takes refreshes, while the thumb is dragged as well: a
     // refresh is cheap enough to follow the thumb.
+    FSB1->setAccessibleName(QStringLiteral("ページ"));
+    // The scroll bar takes the keyboard first: the arrows turn the pages, Enter presses OK.
+    FSB1->setFocusPolicy(Qt::StrongFocus);
+    arrowsFollowThumb(FSB1);
+    FSB1->setFocus(Qt::OtherFocusReason);
+
     connect(FSB1, &QScrollBar::valueChanged, this, [this] { Refresh(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { reject(); });
@@ -57,6 +65,8 @@ void Form5::Refresh() {
     const QString t = QString::number(static_cast<std::int16_t>(FSB1->value()));
     Label1->setText(t + QStringLiteral(" Page"));
     Label2->setText(t + QStringLiteral(" ページ目のページ内容 :"));
+    // A list reads no caption of its own: it is named after the one above it.
+    List1->setAccessibleName(Label2->text());
     List1->clear();
     if (!Check1->isChecked()) return;
     const QString section = Module1::PageSection(FSB1->value());
@@ -66,6 +76,10 @@ void Form5::Refresh() {
         names << shownLine(
             app_.ReadSetting(section, QStringLiteral("AppName") + QString::number(n)));
     List1->addItems(names);
+    // An empty name reads as an empty button rather than as nothing.
+    for (int n = 0; n < List1->count(); ++n)
+        List1->item(n)->setData(Qt::AccessibleTextRole,
+                                launchButtonSpokenName(n + 1, names[n], QString()));
 }
 
 void Form5::Command2_Click() {

@@ -1,8 +1,8 @@
 #include "dialogs/settings_dialog.h"
 
 #include "app/module1.h"
+#include "base/button_record.h"
 #include "base/colours.h"
-#include "base/value_conv.h"
 #include "dialogs/colour_picker.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_boxes.h"
@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextDocument>
 
 namespace kb {
@@ -96,6 +97,9 @@ void Form3::buildEditor() {
     Picture1->setBackColor(toQColor(sampleColour_));
     Picture1->setCursor(Qt::PointingHandCursor);
     Picture1->setSunkenBorder(true);
+    // Tab reaches the sample between the comment and 設定適用; Space or Enter opens the picker.
+    Picture1->setFocusPolicy(Qt::TabFocus);
+    Picture1->setFocusMarkShown(true);
     Command6 = tw.add<QPushButton>(Frame1, QStringLiteral("Command6"), {2460, 3600, 1275, 315},
                                    QStringLiteral("設定適用(&P)"));
     Label6 = captionLabel(tw, Frame1, QStringLiteral("Label6"), {120, 3960, 3615, 195},
@@ -107,6 +111,13 @@ void Form3::buildEditor() {
     Label2->setBuddy(Text2);
     Label3->setBuddy(Text3);
     Label4->setBuddy(Command6);
+    // Captions without an access key still name their box for assistive tools.
+    Label5->setBuddy(Text4);
+    Label7->setBuddy(Text5);
+    UpDown1->setAccessibleName(QStringLiteral("ボタン番号"));
+    UpDown1->setArrowNames(QStringLiteral("次のボタン"), QStringLiteral("前のボタン"));
+    Text3->verticalScrollBar()->setAccessibleName(QStringLiteral("コメントのスクロールバー"));
+    Picture1->setAccessibleName(QStringLiteral("色設定 (サンプル色)"));
 
     connect(Text5, &QLineEdit::textChanged, this, [this] { Ctxt(); });
     for (QLineEdit* edit : {Text1, Text2})
@@ -189,26 +200,17 @@ void Form3::setText3(const QString& stored) {
 }
 
 void Form3::Ctxt() {
-    const QString section = app_.CurPageSection();
-    const QString n = Text5->text();
-    setLine(Text1, heldText1_, app_.ReadSetting(section, QStringLiteral("AppName") + n), false);
-    setLine(Text2, heldText2_, app_.ReadSetting(section, QStringLiteral("AppPath") + n), true);
-    setText3(app_.ReadSetting(section, QStringLiteral("Comment") + n));
-    const QString stored = app_.ReadSetting(section, QStringLiteral("BtnColor") + n, -1);
-    // A leading number beyond 32 bits shows the button face, as on the bar.
-    const std::int32_t c = roundTo32(leadingNumber(stored)).value_or(-1);
-    setPicture1BackColor(c == -1 ? kButtonFace : static_cast<std::uint32_t>(c));
+    const ButtonRecord r = readButtonRecord(app_.store(), app_.CurPageSection(), Text5->text());
+    setLine(Text1, heldText1_, r.name, false);
+    setLine(Text2, heldText2_, r.path, true);
+    setText3(r.comment);
+    setPicture1BackColor(r.colour);
     Changed = 0;
 }
 
 void Form3::Sav() {
-    const QString n = Text5->text();
-    const QString section = app_.CurPageSection();
-    app_.WriteSetting(section, QStringLiteral("AppName") + n, line(Text1, heldText1_));
-    app_.WriteSetting(section, QStringLiteral("AppPath") + n, line(Text2, heldText2_));
-    app_.WriteSetting(section, QStringLiteral("Comment") + n, text3());
-    app_.WriteSetting(section, QStringLiteral("BtnColor") + n,
-                      integerText(static_cast<std::int32_t>(sampleColour_)));
+    writeButtonRecord(app_.store(), app_.CurPageSection(), Text5->text(),
+                      {line(Text1, heldText1_), line(Text2, heldText2_), text3(), sampleColour_});
 }
 
 bool Form3::askToSave() {

@@ -6,6 +6,7 @@
 #include "platform/message_boxes.h"
 #include "resources/resources.h"
 #include "ui/dialog_layout.h"
+#include "ui/scroll_bar_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +81,7 @@ void Form3::buildOptions() {
     HScroll2->setRange(0, 1000);
     HScroll2->setSingleStep(1);
     HScroll2->setPageStep(30);
+    arrowsFollowThumb(HScroll2);
     Label12 = captionLabel(tw, Frame3, QStringLiteral("Label12"), {2580, 4080, 375, 195},
                            QStringLiteral("0"), Qt::AlignRight);
     Label13 = captionLabel(
@@ -93,10 +95,14 @@ void Form3::buildOptions() {
     Label10->setBuddy(Check2);
     Label11->setBuddy(HScroll2);
     Label15->setBuddy(Command8);
+    // The key box and the function-key list share the hotkey caption with the Ctrl box.
+    Text6->setAccessibleName(QStringLiteral("ランチャー表示ホットキー: キー"));
+    Combo1->setAccessibleName(QStringLiteral("ランチャー表示ホットキー: ファンクションキー"));
 
     Command7 = tw.add<QPushButton>(this, QStringLiteral("Command7"), {60, 5160, 375, 315});
     Command7->setIcon(QIcon(questionMark()));
     Command7->setIconSize(QSize(16, 16));
+    Command7->setAccessibleName(QStringLiteral("ヘルプ"));
     Command5 = tw.add<QPushButton>(this, QStringLiteral("Command5"), {480, 5160, 1575, 315},
                                    QStringLiteral("&About..."));
     Command4 = tw.add<QPushButton>(this, QStringLiteral("Command4"), {3840, 5160, 1575, 315},

@@ -202,6 +202,7 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
     DesktopEntry entry;
     entry.type = keys.value(QStringLiteral("Type"));
     entry.name = translated(QStringLiteral("Name"));
+    entry.comment = translated(QStringLiteral("Comment"));
     entry.exec = keys.value(QStringLiteral("Exec"));
     entry.tryExec = keys.value(QStringLiteral("TryExec"));
     entry.path = keys.value(QStringLiteral("Path"));

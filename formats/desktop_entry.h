@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -10,11 +11,12 @@
 namespace kb {
 
 // A freedesktop desktop entry (a ".desktop" file) as far as starting it goes: the keys of its
-// [Desktop Entry] group, string escapes undone. Name and Icon are the variants for the user's
+// [Desktop Entry] group, string escapes undone. Name, Comment and Icon are the variants for the user's
 // language (Name[ja]) where the entry has one.
 struct DesktopEntry {
     QString type;
     QString name;
+    QString comment;
     QString exec;
     QString tryExec;
     QString path;

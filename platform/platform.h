@@ -17,6 +17,7 @@ class Cursor;
 class CloseRequests;
 class RunningCopy;
 class GlobalShortcut;
+class FocusOwner;
 
 // The platform services the program takes, one object each. The windows reach them through
 // the application context, never directly.
@@ -34,6 +35,7 @@ struct Platform {
     RunningCopy* runningCopy = nullptr;
     // The desktop's own shortcut for the hotkey; null where the key watcher sees the keys.
     GlobalShortcut* shortcut = nullptr;
+    FocusOwner* focus = nullptr;
 };
 
 // Whether there is a display to show the windows on, checked before the toolkit starts (which

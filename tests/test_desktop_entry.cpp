@@ -43,6 +43,8 @@ private slots:
     void busNameFromFileName_data();
     void busNameFromFileName();
     void readsOnlyBoundedRegularFiles();
+    void localisedNames_data();
+    void localisedNames();
     void iconFromAbsolutePath();
     void shellStartsRealEntry();
 };
@@ -302,6 +304,50 @@ void TestDesktopEntry::busNameFromFileName() {
     QFETCH(QString, path);
     QFETCH(QString, busName);
     QCOMPARE(desktopEntryBusName(path), busName);
+}
+
+void TestDesktopEntry::localisedNames_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("C") << "C.UTF-8"
+                       << "Viewer"
+                       << "Shows pictures";
+    QTest::newRow("none") << ""
+                          << "Viewer"
+                          << "Shows pictures";
+    QTest::newRow("language") << "ja_JP.UTF-8"
+                              << "ビューア"
+                              << "画像を表示します";
+    QTest::newRow("country first") << "pt_BR.UTF-8"
+                                   << "Visualizador BR"
+                                   << "Shows pictures";
+    QTest::newRow("language when the country has none") << "pt_PT"
+                                                        << "Visualizador"
+                                                        << "Shows pictures";
+    QTest::newRow("modifier") << "sr_RS@latin"
+                              << "Pregledač"
+                              << "Shows pictures";
+    QTest::newRow("unknown language") << "de_DE.UTF-8"
+                                      << "Viewer"
+                                      << "Shows pictures";
+}
+
+void TestDesktopEntry::localisedNames() {
+    QFETCH(QString, locale);
+    QFETCH(QString, name);
+    QFETCH(QString, comment);
+    // Variants before and after the plain key, a variant of another group ignored.
+    const QStringList locales = locale.isEmpty() ? QStringList() : QStringList{locale};
+    const auto entry = parseDesktopEntry("[Desktop Entry]\nName[ja]=ビューア\nName=Viewer\n"
+                                         "Name[pt]=Visualizador\nName[pt_BR]=Visualizador BR\n"
+                                         "Name[sr@latin]=Pregledač\nComment=Shows pictures\n"
+                                         "Comment[ja]=画像を表示します\nType=Application\n"
+                                         "[Desktop Action new]\nName[de]=Neu\n",
+                                         nullptr, locales);
+    QVERIFY(entry);
+    QCOMPARE(entry->name, name);
+    QCOMPARE(entry->comment, comment);
 }
 
 void TestDesktopEntry::readsOnlyBoundedRegularFiles() {

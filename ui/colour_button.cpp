@@ -1,6 +1,7 @@
 #include "ui/colour_button.h"
 
 #include "base/colours.h"
+#include "ui/focus_mark.h"
 
 #include <QPainter>
 
@@ -14,6 +15,12 @@ void ColourButton::setBackColor(std::uint32_t value) {
     if (value == value_) return;
     value_ = value;
     update();
+}
+
+void ColourButton::setFocusMarkShown(bool on) {
+    if (on == markShown_) return;
+    markShown_ = on;
+    if (hasFocus()) update();
 }
 
 void ColourButton::paintEvent(QPaintEvent*) {
@@ -30,6 +37,8 @@ void ColourButton::paintEvent(QPaintEvent*) {
     p.setPen(dark);
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
+    // Inside the bevel: 5 x 9 pixels on a 9 x 13 button.
+    if (markShown_ && hasFocus()) drawFocusMark(p, r.adjusted(2, 2, -3, -3));
 }
 
 } // namespace kb

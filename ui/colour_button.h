@@ -14,6 +14,10 @@ public:
     explicit ColourButton(QWidget* parent = nullptr);
     void setBackColor(std::uint32_t value);
     std::uint32_t backColor() const { return value_; }
+    // Whether the focus mark shows while the button has the focus: only once the keyboard is
+    // used, so that a mouse user sees the bar as it always was.
+    void setFocusMarkShown(bool on);
+    bool focusMarkShown() const { return markShown_; }
     QSize sizeHint() const override { return {9, 13}; }
 
 protected:
@@ -21,6 +25,7 @@ protected:
 
 private:
     std::uint32_t value_;
+    bool markShown_ = false;
 };
 
 } // namespace kb

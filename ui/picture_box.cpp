@@ -1,11 +1,35 @@
 #include "ui/picture_box.h"
 
+#include "ui/accessible_button.h"
+#include "ui/focus_mark.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace kb {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    exposeAsPushButton(this);
+}
+
+void PictureBox::setFocusMarkShown(bool on) {
+    if (on == markShown_) return;
+    markShown_ = on;
+    if (hasFocus()) update();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            emit clicked();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void PictureBox::setPicture(const QPixmap& picture) {
     picture_ = picture;
@@ -35,6 +59,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
         p.drawPixmap(0, 0, picture_);
     else if (empty_.isValid())
         p.fillRect(rect(), empty_);
+    if (markShown_ && hasFocus()) drawFocusMark(p, rect().adjusted(1, 1, -2, -2));
     if (!sunken_) return;
     const QRect r = rect().adjusted(0, 0, -1, -1);
     const QPalette& pal = palette();

@@ -21,6 +21,9 @@ public:
     // A sunken 3D border inside the box's edge, so that a box in the window's own colour still
     // shows where it is.
     void setSunkenBorder(bool on);
+    // Whether the focus mark shows while the box has the focus (see ColourButton).
+    void setFocusMarkShown(bool on);
+    bool focusMarkShown() const { return markShown_; }
 
 signals:
     void mouseDown(Qt::MouseButton button);
@@ -31,6 +34,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Enter, Return or Space on a box that takes the focus is a click.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap picture_;
@@ -38,6 +43,7 @@ private:
     QColor empty_;
     bool autoSize_ = false;
     bool sunken_ = false;
+    bool markShown_ = false;
 };
 
 } // namespace kb

@@ -16,8 +16,14 @@ UpDown::UpDown(int minimum, int maximum, QWidget* parent)
     };
     up_ = arrow(Qt::UpArrow, "up");
     down_ = arrow(Qt::DownArrow, "down");
+    setArrowNames(QStringLiteral("増やす"), QStringLiteral("減らす"));
     connect(up_, &QToolButton::clicked, this, &UpDown::stepUp);
     connect(down_, &QToolButton::clicked, this, &UpDown::stepDown);
+}
+
+void UpDown::setArrowNames(const QString& up, const QString& down) {
+    up_->setAccessibleName(up);
+    down_->setAccessibleName(down);
 }
 
 void UpDown::setValue(int value) {

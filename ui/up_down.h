@@ -24,6 +24,8 @@ public:
     // For a handler that opens a modal window: the release goes to that window, so the arrow
     // would otherwise go on repeating under it.
     void releaseArrows();
+    // What assistive tools call the two arrows.
+    void setArrowNames(const QString& up, const QString& down);
 
 signals:
     void valueChanged(int value);

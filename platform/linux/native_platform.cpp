@@ -9,6 +9,7 @@
 #include "platform/qt/qt_file_facts.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_tray.h"
+#include "platform/x11/x11_focus_owner.h"
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_launch_feedback.h"
 #include "platform/x11/x11_window_system.h"
@@ -114,6 +115,7 @@ struct NativePlatform::Impl {
     DesktopCloseRequests closeRequests;
     DBusRunningCopy runningCopy;
     PortalGlobalShortcut shortcut;
+    X11FocusOwner focus;
 };
 
 NativePlatform::NativePlatform() : impl_(std::make_unique<Impl>()) {
@@ -137,6 +139,7 @@ Platform NativePlatform::services() const {
     // On X11 the key watcher sees every key and grabs none; a portal shortcut there would take
     // the key from other programs (the desktop grabs it) and raise the bar twice.
     if (waylandSession()) p.shortcut = &impl_->shortcut;
+    p.focus = &impl_->focus;
     return p;
 }
 

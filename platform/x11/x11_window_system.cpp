@@ -1,5 +1,6 @@
 #include "platform/x11/x11_window_system.h"
 
+#include "platform/x11/true_position.h"
 #include "platform/x11/x11_connection.h"
 
 #include <QCoreApplication>
@@ -165,6 +166,8 @@ void X11WindowSystem::setIdentity(QWidget* window, const QString& role, bool ski
     window->setWindowRole(role);
     window->setProperty(kSkipTaskbar, skipTaskbar);
     window->installEventFilter(this);
+    // Every window passes here once, before it is first shown.
+    keepTruePositions();
     Display* d = x11Display();
     if (!d) return;
     flushQtConnection();

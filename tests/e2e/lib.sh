@@ -198,7 +198,7 @@ kb_session_bus() {
     local name=${1:-session}
     local fifo=$KB_E2E_DIR/busfd-$name address
     mkfifo "$fifo"
-    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$KB_E2E_DIR/dbus-$name.log" 2>&1 &
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fifo" >"$KB_E2E_DIR/dbus-$name.log" 2>&1 &
     KB_E2E_PIDS+=($!)
     if ! read -r -t 10 address <"$fifo" || [ -z "$address" ]; then
         echo "FAIL: the session bus did not start" >&2
@@ -474,15 +474,6 @@ kb_wm_state() {
 }
 
 kb_wait_file() { kb_wait_for "${2:-10}" test -s "$1"; }
-
-kb_session_bus() {
-    local fifo=$KB_E2E_DIR/bus-$1
-    mkfifo "$fifo"
-    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$KB_E2E_DIR/dbus-$1.log" 2>&1 &
-    KB_E2E_PIDS+=($!)
-    read -r -t 10 DBUS_SESSION_BUS_ADDRESS <"$fifo" || { echo "FAIL: no session bus" >&2; exit 1; }
-    export DBUS_SESSION_BUS_ADDRESS
-}
 
 kb_bus_owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus / \

@@ -8,7 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const std::optional<kb::DesktopEntry> entry = kb::parseDesktopEntry(text);
+    // Translated names picked for a locale with every part.
+    const std::optional<kb::DesktopEntry> entry =
+        kb::parseDesktopEntry(text, nullptr, {QStringLiteral("ja_JP.UTF-8@mod")});
     if (!entry) return 0;
     const kb::ExecutableLookup everything = [](const QString& p) {
         return QStringLiteral("/usr/bin/") + p;

@@ -179,6 +179,7 @@ Platform FakePlatform::services() {
     p.closeRequests = &closeRequests;
     p.runningCopy = &runningCopy;
     p.shortcut = &shortcut;
+    p.focus = &focus;
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/cursor.h"
 #include "platform/file_facts.h"
+#include "platform/focus_owner.h"
 #include "platform/global_shortcut.h"
 #include "platform/help.h"
 #include "platform/key_state.h"
@@ -208,6 +209,17 @@ private:
     Activated activated_;
 };
 
+class FakeFocusOwner : public FocusOwner {
+public:
+    Handle activeWindow() override { return active; }
+    void activate(Handle window) override {
+        activated.append(window);
+        active = window;
+    }
+    Handle active = 0;
+    QList<Handle> activated;
+};
+
 struct FakePlatform {
     FakeWindowSystem windows;
     FakeShell shell;
@@ -221,6 +233,7 @@ struct FakePlatform {
     FakeCloseRequests closeRequests;
     FakeRunningCopy runningCopy;
     FakeGlobalShortcut shortcut;
+    FakeFocusOwner focus;
     Platform services();
 };
 

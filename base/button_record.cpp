@@ -1,0 +1,41 @@
+#include "base/button_record.h"
+
+#include "base/colours.h"
+#include "base/settings_store.h"
+#include "base/value_conv.h"
+
+namespace kb {
+
+ButtonRecord readButtonRecord(SettingsStore& store, const QString& section, const QString& number) {
+    ButtonRecord r;
+    r.name = store.read(section, QStringLiteral("AppName") + number);
+    r.path = store.read(section, QStringLiteral("AppPath") + number);
+    r.comment = store.read(section, QStringLiteral("Comment") + number);
+    r.colour = readButtonColour(store, section, number);
+    return r;
+}
+
+std::uint32_t readButtonColour(SettingsStore& store, const QString& section,
+                               const QString& number) {
+    const QString stored = store.read(section, QStringLiteral("BtnColor") + number, -1);
+    // A leading number beyond 32 bits shows the button face, like a missing key.
+    const std::int32_t c = roundTo32(leadingNumber(stored)).value_or(-1);
+    return c == -1 ? kButtonFace : static_cast<std::uint32_t>(c);
+}
+
+void writeButtonRecord(SettingsStore& store, const QString& section, const QString& number,
+                       const ButtonRecord& record) {
+    store.write(section, QStringLiteral("AppName") + number, record.name);
+    store.write(section, QStringLiteral("AppPath") + number, record.path);
+    store.write(section, QStringLiteral("Comment") + number, record.comment);
+    store.write(section, QStringLiteral("BtnColor") + number,
+                integerText(static_cast<std::int32_t>(record.colour)));
+}
+
+QString launchButtonSpokenName(int number, const QString& name, const QString& path) {
+    const QString shown = name.isEmpty() ? path : name;
+    if (shown.isEmpty()) return QString::number(number) + QStringLiteral(" (未設定)");
+    return QString::number(number) + QStringLiteral(": ") + shown;
+}
+
+} // namespace kb

@@ -1,0 +1,61 @@
+// A second program to drag from, as a file manager would: a small window that starts a drag of
+// the given addresses (text/uri-list) when the left button goes down on it, prints what the
+// target did with it ("copy", "move", "link" or "ignore") and ends.
+//
+//   kb_drag_source X Y URL [URL...]      the window's top-left corner, then the addresses
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class Source : public QWidget {
+public:
+    explicit Source(QList<QUrl> urls) : urls_(std::move(urls)) {
+        setWindowTitle(QStringLiteral("kb-drag-source"));
+        setFixedSize(120, 60);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setUrls(urls_);
+        drag->setMimeData(mime);
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+        const char* said = done == Qt::CopyAction   ? "copy"
+                           : done == Qt::MoveAction ? "move"
+                           : done == Qt::LinkAction ? "link"
+                                                    : "ignore";
+        std::printf("%s\n", said);
+        std::fflush(stdout);
+        QApplication::quit();
+    }
+
+private:
+    QList<QUrl> urls_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: kb_drag_source X Y URL [URL...]\n");
+        return 2;
+    }
+    QList<QUrl> urls;
+    for (qsizetype i = 3; i < args.size(); ++i)
+        urls << QUrl(args[i]);
+    Source source(urls);
+    source.move(args[1].toInt(), args[2].toInt());
+    source.show();
+    return app.exec();
+}
