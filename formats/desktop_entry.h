@@ -10,9 +10,9 @@
 
 namespace kb {
 
-// A freedesktop desktop entry (a ".desktop" file) as far as starting it goes: the keys of its
-// [Desktop Entry] group, string escapes undone. Name, Comment and Icon are the variants for the user's
-// language (Name[ja]) where the entry has one.
+// A freedesktop desktop entry (a ".desktop" file) as far as starting and naming it goes: the
+// keys of its [Desktop Entry] group, string escapes undone. Name, Comment and Icon are the
+// variants for the user's language (Name[ja]) where the entry has one.
 struct DesktopEntry {
     QString type;
     QString name;
