@@ -22,11 +22,11 @@ public:
     QTimer* Timer1 = nullptr; // 200 ms once: the icon, then the bar
     QTimer* Timer2 = nullptr; // the hotkey watcher
 
-    PictureBox* Picture1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
+    PictureBox* Picture1 = nullptr; // the program icon
+    QLabel* Label1 = nullptr;       // name
+    QLabel* Label2 = nullptr;       // version
+    QLabel* Label3 = nullptr;       // copyright
+    QLabel* Label4 = nullptr;       // "Now Processing..."
 
     // The icon's record, kept so that the same record deletes the icon.
     QByteArray TrayData;

@@ -64,8 +64,16 @@ bool Form1::keyboardTipOpen() const {
 }
 
 void Form1::activateControl(QWidget* control) {
-    if (control == Pgchbtn) return Pgchbtn_Click();
-    if (control == Picture1) return Picture1_Click();
+    if (control == Pgchbtn || control == Picture1) {
+        if (control == Pgchbtn)
+            Pgchbtn_Click();
+        else
+            Picture1_Click();
+        // The dialog had no owner, so where the keyboard goes when it closes is the window
+        // manager's choice (xfwm4 picks another program); bring it back to the bar it came from.
+        if (isVisible() && !isActiveWindow()) activateWindow();
+        return;
+    }
     if (control == Picture2) return Picture2_Click();
     for (int i = 0; i < kButtons; ++i)
         if (control == Mainbtn[i]) return Mainbtn_Click(i);

@@ -36,6 +36,15 @@ Form1::Form1(Module1& app)
     setAutoFillBackground(false);
     setMouseTracking(true);
 
+    buildControls();
+    buildMenu();
+    app.platform().windows->setIdentity(this, QStringLiteral("Form1"), true);
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls() {
     Picture2 = new PictureBox(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setGeometry(4, kTop, 14, 14);
@@ -97,35 +106,32 @@ Form1::Form1(Module1& app)
                        static_cast<QWidget*>(Picture2)})
         w->installEventFilter(this);
     setAcceptDrops(true);
+}
 
-    buildMenu();
-    app.platform().windows->setIdentity(this, QStringLiteral("Form1"), true);
-
-    // Creation steps: the page, the position, the colours.
+// The creation steps: the page, the position, the colours.
+void Form1::Form_Load() {
     auto page = roundTo16(
-        leadingNumber(app.ReadSetting(QStringLiteral("Settings"), QStringLiteral("DefPage"))));
+        leadingNumber(app_.ReadSetting(QStringLiteral("Settings"), QStringLiteral("DefPage"))));
     // A leading number too large for a page number counts like one that is no number.
-    app.CurPage = page.value_or(0);
-    if (app.CurPage == 0) app.CurPage = 1;
-    double x = leadingNumber(app.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓X")));
-    double y = leadingNumber(app.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓Y")));
+    app_.CurPage = page.value_or(0);
+    if (app_.CurPage == 0) app_.CurPage = 1;
+    double x = leadingNumber(app_.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓X")));
+    double y = leadingNumber(app_.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓Y")));
     // Nothing checks that the position lies on a screen; only values no screen coordinate can
     // hold are kept within the range a window position can take.
     auto toPixels = [](double twips, int tpp) {
         double px = twips / tpp;
         return static_cast<int>(std::lround(qBound(-1.0e6, std::isfinite(px) ? px : 0.0, 1.0e6)));
     };
-    const QPoint place(toPixels(x, app.TwipsPerPixelX()), toPixels(y, app.TwipsPerPixelY()));
+    const QPoint place(toPixels(x, app_.TwipsPerPixelX()), toPixels(y, app_.TwipsPerPixelY()));
     move(place);
-    // The native window exists already (its identity is set above) and stands at 0, 0, where
+    // The native window exists already (setting its identity made it) and stands at 0, 0, where
     // move() to 0, 0 changes nothing: Qt would then ask for no position at all and the window
     // manager would place the bar itself. Asking the native window makes the place a request
     // whatever its value.
     if (QWindow* handle = windowHandle()) handle->setPosition(place);
     Retag();
 }
-
-Form1::~Form1() = default;
 
 void Form1::Retag() {
     const QString section = app_.CurPageSection();

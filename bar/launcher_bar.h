@@ -52,13 +52,13 @@ public:
     const QPixmap& backgroundPicture() const { return background_; }
 
     // Controls, named as the rest of the program knows them.
-    std::array<ColourButton*, kButtons> Mainbtn{};
-    ColourButton* Pgchbtn = nullptr;
-    PictureBox* Picture1 = nullptr; // settings button
-    PictureBox* Picture2 = nullptr; // menu button
+    std::array<ColourButton*, kButtons> Mainbtn{}; // launch buttons 1 to 40 of CurPage
+    ColourButton* Pgchbtn = nullptr;               // the page button
+    PictureBox* Picture1 = nullptr;                // settings button
+    PictureBox* Picture2 = nullptr;                // menu button
     // Image holders: settings button up/down, menu button up/down.
     QPixmap Image1, Image2, Image3, Image4;
-    QMenu* Mn_ppmenu = nullptr;
+    QMenu* Mn_ppmenu = nullptr; // the menu of the menu button and the icon
 
     // 1 while the tip for TipIndex has been shown and the mouse stays on that button.
     std::int16_t TipShown = 0;
@@ -93,7 +93,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void buildControls();
     void buildMenu();
+    void Form_Load();
     void Mainbtn_Click(int index);
     void Picture1_Click();
     void Picture2_Click();

@@ -21,10 +21,10 @@ class frmTTP : public TrackedWidget {
 public:
     explicit frmTTP(Module1& app);
 
-    QLabel* Picture1 = nullptr;    // the target's icon
-    ElidedLabel* Label1 = nullptr; // the name
-    ElidedLabel* Label2 = nullptr; // the path
-    QLabel* Label3 = nullptr;
+    QLabel* Picture1 = nullptr;      // the target's icon
+    ElidedLabel* Label1 = nullptr;   // the name
+    ElidedLabel* Label2 = nullptr;   // the path
+    QLabel* Label3 = nullptr;        // "コメント:"
     QPlainTextEdit* Text1 = nullptr; // the date line and the comment
     QPushButton* Command3 = nullptr; // run
     QPushButton* Command2 = nullptr; // change

@@ -48,9 +48,9 @@ public:
     void Pic_clr_Click(int index);
     void Command1_Click(); // other colours
 
-    std::array<Swatch*, kSwatches> Pic_clr{};
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
+    std::array<Swatch*, kSwatches> Pic_clr{}; // the palette, family by family
+    QPushButton* Command1 = nullptr;          // "その他の色": the full colour dialog
+    QPushButton* Command2 = nullptr;          // "キャンセル"
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

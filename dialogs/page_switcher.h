@@ -24,13 +24,13 @@ public:
     void Refresh();
     void Command2_Click(); // OK
 
-    QScrollBar* FSB1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QListWidget* List1 = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command1 = nullptr;
+    QScrollBar* FSB1 = nullptr;      // the page, 1 to 20
+    QLabel* Label1 = nullptr;        // the page number
+    QLabel* Label2 = nullptr;        // the title line over the list
+    QListWidget* List1 = nullptr;    // the page's 40 button names
+    QCheckBox* Check1 = nullptr;     // the preview on or off
+    QPushButton* Command2 = nullptr; // OK
+    QPushButton* Command1 = nullptr; // "キャンセル"
 
 protected:
 private:

@@ -67,27 +67,49 @@ public:
     void setLabel14(const QString& text) override;
     QWidget* window() override { return this; }
 
-    // Button editor (Frame2 and Frame1).
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
-           *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
-    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text4 = nullptr;
-    QPlainTextEdit* Text3 = nullptr;
-    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command6 = nullptr;
-    UpDown* UpDown1 = nullptr;
-    PictureBox* Picture1 = nullptr;
+    // Button editor (Frame2 and Frame1); Text5 is declared above.
+    QGroupBox* Frame2 = nullptr;     // "ページ": the page and button selectors
+    QLabel* Label5 = nullptr;        // "ページ:"
+    QLineEdit* Text4 = nullptr;      // the current page (read-only)
+    QPushButton* Command1 = nullptr; // "変更": opens the page switcher
+    QLabel* Label7 = nullptr;        // "ボタン:"
+    UpDown* UpDown1 = nullptr;       // the button selector, 1 to 40
+    QGroupBox* Frame1 = nullptr;     // "ボタン設定": the button's fields
+    QLabel* Label1 = nullptr;        // "アプリケーション名"
+    QLineEdit* Text1 = nullptr;      // AppName
+    QLabel* Label2 = nullptr;        // "ファイルパス"
+    QLineEdit* Text2 = nullptr;      // AppPath
+    QPushButton* Command2 = nullptr; // "参照": a file for the path
+    QLabel* Label3 = nullptr;        // "コメント"
+    QPlainTextEdit* Text3 = nullptr; // Comment, several lines
+    QLabel* Label4 = nullptr;        // "色設定"
+    PictureBox* Picture1 = nullptr;  // the colour sample: a click opens the colour picker
+    QPushButton* Command6 = nullptr; // "設定適用": saves the button at once
+    QLabel* Label6 = nullptr;        // the hint under the sample
 
     // Options (Frame3) and the bottom row.
-    QGroupBox* Frame3 = nullptr;
-    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
-    QLabel *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr,
-           *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr;
-    QLineEdit *Text6 = nullptr, *Text7 = nullptr;
-    QPushButton *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command7 = nullptr,
-                *Command8 = nullptr, *Command9 = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QScrollBar* HScroll2 = nullptr;
+    QGroupBox* Frame3 = nullptr;     // "各種設定"
+    QCheckBox* Check1 = nullptr;     // "カスタムスキンを使用する"
+    QLabel* Label8 = nullptr;        // "フォルダ"
+    QLineEdit* Text7 = nullptr;      // the skin folder as shown; only Command9 sets it
+    QPushButton* Command9 = nullptr; // "参照": the skin folder
+    QLabel* Label15 = nullptr;       // "プレビュー"
+    QLabel* Label9 = nullptr;        // the skin's name, or why the folder is no skin
+    QLabel* Label14 = nullptr;       // the skin's author
+    QPushButton* Command8 = nullptr; // "スキン情報": the skin's information
+    QLabel* Label10 = nullptr;       // "ランチャー表示ホットキー"
+    QCheckBox* Check2 = nullptr;     // UseCtrlKey
+    QLineEdit* Text6 = nullptr;      // Key, one character
+    QComboBox* Combo1 = nullptr;     // FunctionKey: none, F1 to F16
+    QLabel* Label11 = nullptr;       // "ホットキー監視間隔"
+    QScrollBar* HScroll2 = nullptr;  // CheckInterval, 0 to 1000
+    QLabel* Label12 = nullptr;       // the interval's value
+    QLabel* Label13 = nullptr;       // the hint under the interval
+    QCheckBox* Check3 = nullptr;     // FormTopMost, "常に手前で表示"
+    QPushButton* Command7 = nullptr; // help (the question mark)
+    QPushButton* Command5 = nullptr; // "About...": the about box
+    QPushButton* Command4 = nullptr; // OK
+    QPushButton* Command3 = nullptr; // "キャンセル"
 
 protected:
 private:

@@ -8,6 +8,8 @@
 # test_swapped_files, which needs the swap timed from inside the process.)
 source "$(dirname "$0")/lib.sh"
 kb_e2e_start
+# A notification area, so that "nothing said" means nothing about the icon either.
+kb_tray_host || kb_log "no tray host: the bar will say so, and the checks of silence fail"
 
 store=$(kb_store_file)
 log=$KB_E2E_DIR/kestrelbar.log

@@ -63,7 +63,8 @@ no_tip() { [ -z "$(kb_find_windows frmTTP)" ]; }
 kb_check "and closes the tip" kb_wait_for 10 no_tip
 
 # The bar itself active, as after the hotkey: hovering still leaves the focus where it is, so
-# that Enter or Alt+R cannot run the item by accident.
+# that the tip's Alt+R cannot run the item by accident. (Enter there is the bar's own: it
+# clicks the launch button the keyboard is on.)
 rm -f "$ran"
 xdotool mousemove "$((px - 6))" "$((py + 60))"
 xdotool keydown ctrl+m
@@ -73,9 +74,9 @@ xdotool mousemove "$((px - 6))" "$py" sleep 0.2 mousemove "$px" "$py"
 if tip=$(kb_wait_window frmTTP 5); then
     sleep 0.3
     kb_check "over the active bar the tip opens without the focus" is_active "$bar"
-    xdotool key Return
+    xdotool key alt+r
     sleep 0.3
-    kb_check "and Enter runs nothing" [ ! -e "$ran" ]
+    kb_check "and Alt+R runs nothing" [ ! -e "$ran" ]
     # A click is what lets the tip take the focus, as any window does.
     read -r tx ty <<<"$(kb_window_pos "$tip")"
     xdotool mousemove "$((tx + 2 + 100))" "$((ty + 2 + 70))" click 1
