@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -72,6 +73,11 @@ bool X11KeyState::mayBeDown(int vk) {
 
 void X11KeyState::start(Display* d) {
     started_ = true;
+    // The first look at the keys comes while the splash is being mapped: what Qt has queued
+    // (the map) goes out first, so that the window manager works on it during our round trips.
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        XFlush(x11->display());
     // With the keyboard extension in use, a new layout is announced by its own events rather
     // than the core MappingNotify.
     int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
