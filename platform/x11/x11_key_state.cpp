@@ -56,7 +56,9 @@ Display* X11KeyState::display() {
 
 bool X11KeyState::onKeyDown(std::function<void()> pressed) {
     onPressed_ = std::move(pressed);
-    display();
+    // Without X11 no key ever goes down, so a watcher may sleep for good: there is never a
+    // call to make.
+    if (!display()) return true;
     return rawEvents_;
 }
 

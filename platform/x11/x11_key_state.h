@@ -23,7 +23,7 @@ namespace kb {
 // holds down is confirmed with XQueryKeymap, which also mends a release the table missed.
 // The same events wake a watcher when a key goes down, so that it need not poll while nothing
 // is held. Without XInput 2.1 every poll reads XQueryKeymap and nothing wakes a watcher.
-// Without X11 no key is ever down.
+// Without X11 no key is ever down, and a watcher sleeps for good.
 class X11KeyState : public KeyState {
 public:
     X11KeyState();
