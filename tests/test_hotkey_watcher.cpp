@@ -203,6 +203,7 @@ private slots:
         w.t.fake.keys.press(kM);
         QTRY_VERIFY_WITH_TIMEOUT(raised(w.t), 2000);
         QCOMPARE(w.t.fake.keys.queries, (Keys{kCtrl, kM, kCtrl, kM}));
+        QCOMPARE(raises(w.t), 1); // the second tick only
         // Still held: back at the stored interval, not asleep.
         QVERIFY(!w.watcher->sleeping());
         QCOMPARE(w.timer.interval(), 60000);
