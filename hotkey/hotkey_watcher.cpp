@@ -72,10 +72,15 @@ void HotkeyWatcher::setInterval(int milliseconds) {
 }
 
 void HotkeyWatcher::keyWentDown() {
-    if (!sleeping_) return;
-    sleeping_ = false;
-    // Back at the polling interval it had, which the tick may change.
-    timer_->start();
+    if (sleeping_) {
+        sleeping_ = false;
+        // Back at the polling interval it had, which the tick may change.
+        timer_->start();
+    } else if (!timer_->isActive()) {
+        return; // switched off
+    }
+    // Awake too, a key pressed again between two ticks is answered at once rather than at the
+    // next interval.
     soonIsWake_ = true;
     soon_.start(0);
 }

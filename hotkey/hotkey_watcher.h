@@ -22,9 +22,9 @@ struct HotkeyCombination {
 HotkeyCombination HotkeyTick(Module1& app, QTimer* timer);
 
 // Runs the ticks on the hotkey timer. With a key source that hears keys go down, the timer
-// sleeps while a key of the combination is up, and a key going down wakes it for a tick at
-// once and, when every key of the combination may be down, a second one a millisecond later,
-// which sees them held. While the combination stays held the ticks come at the stored
+// sleeps while a key of the combination is up, and a key going down (asleep or not) brings a
+// tick at once and, when every key of the combination may be down, a second one a millisecond
+// later, which sees them held. While the combination stays held the ticks come at the stored
 // interval. Without such a source the timer simply polls. The timer's interval stays the
 // stored polling interval either way; a stopped timer is the hotkey switched off, unless the
 // watcher sleeps.

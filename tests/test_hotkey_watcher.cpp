@@ -209,6 +209,19 @@ private slots:
         QCOMPARE(w.timer.interval(), 60000);
     }
 
+    // Awake while the combination is held, a press that comes again between two ticks is
+    // answered at once too, not at the next interval.
+    void pressWhileAwakeIsAnsweredAtOnce() {
+        Watched w;
+        w.t.fake.keys.hold(kCtrl);
+        w.t.fake.keys.hold(kM);
+        QTRY_VERIFY_WITH_TIMEOUT(raised(w.t), 2000); // the first tick
+        QVERIFY(!w.watcher->sleeping());
+        w.t.fake.keys.script(kM, {-32767}); // let go and pressed again before a tick
+        w.t.fake.keys.press(kM);
+        QTRY_COMPARE_WITH_TIMEOUT(raises(w.t), 2, 2000);
+    }
+
     // Asleep, no tick runs; a press of any key wakes one tick, which reads the store afresh.
     void sleepingTicksNothingAndAWakeReadsTheStore() {
         Watched w;
