@@ -3,7 +3,6 @@
 #include "app/startup_window.h"
 #include "bar/tip_text.h"
 #include "bar/tip_window.h"
-#include "base/timer_interval.h"
 #include "dialogs/about_box.h"
 #include "dialogs/page_switcher.h"
 #include "dialogs/settings_dialog.h"
@@ -63,7 +62,7 @@ void Module1::RemoveTrayIcon() {
 void Module1::SetHotkeyInterval(int milliseconds) {
     // The start-up window lives for the whole run; without it no watcher runs at all.
     Form2* startup = existingForm2();
-    if (startup && startup->Timer2) SetTimerInterval(startup->Timer2, milliseconds);
+    if (startup) startup->setHotkeyInterval(milliseconds);
 }
 
 } // namespace kb

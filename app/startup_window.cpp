@@ -78,6 +78,7 @@ Form2::Form2(Module1& app)
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setTimerType(Qt::PreciseTimer);
+    hotkey_ = std::make_unique<HotkeyWatcher>(app, Timer2);
     connect(Timer2, &QTimer::timeout, this, &Form2::Timer2_Timer);
     Timer2->start(1);
 
@@ -101,6 +102,8 @@ Form2::Form2(Module1& app)
     // Where the desktop watches the keys in place of the timer, it is asked once, now.
     BindDesktopShortcut(app);
 }
+
+Form2::~Form2() = default;
 
 QRect Form2::twips(int left, int top, int width, int height) const {
     const int tx = app_.TwipsPerPixelX(), ty = app_.TwipsPerPixelY();
@@ -134,7 +137,11 @@ void Form2::Timer1_Timer() {
 }
 
 void Form2::Timer2_Timer() {
-    HotkeyTick(app_, Timer2);
+    hotkey_->timerTick();
+}
+
+void Form2::setHotkeyInterval(int milliseconds) {
+    hotkey_->setInterval(milliseconds);
 }
 
 void Form2::TrayAdd() {

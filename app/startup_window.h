@@ -3,12 +3,14 @@
 #include "ui/tracked_window.h"
 
 #include <QByteArray>
+#include <memory>
 
 class QLabel;
 class QTimer;
 
 namespace kb {
 
+class HotkeyWatcher;
 class Module1;
 class PictureBox;
 
@@ -18,6 +20,7 @@ class Form2 : public TrackedWidget {
     Q_OBJECT
 public:
     explicit Form2(Module1& app);
+    ~Form2() override;
 
     QTimer* Timer1 = nullptr; // 200 ms once: the icon, then the bar
     QTimer* Timer2 = nullptr; // the hotkey watcher
@@ -43,6 +46,8 @@ public:
     void Form_MouseMove(int button, int shift, double x, double y);
     void Timer1_Timer();
     void Timer2_Timer();
+    // The settings dialog's new polling interval: 0 switches the hotkey off.
+    void setHotkeyInterval(int milliseconds);
 
     // The window handle the icon record names as its owner.
     quint32 handle();
@@ -57,6 +62,7 @@ private:
     QRect twips(int left, int top, int width, int height) const;
 
     Module1& app_;
+    std::unique_ptr<HotkeyWatcher> hotkey_;
     bool iconAdded_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QBitmap>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 // The resource file is compiled into a static library, whose registration is only linked in
 // when something calls it.
@@ -19,9 +21,14 @@ void ensureRegistered() {
     (void)done;
 }
 
+// The program's own pictures, read in the format their names give. Left to guess, the reader
+// first asks every image plugin whether it knows the data, which loads them all and the
+// libraries behind them (JPEG, GIF, ICO) into a program that never needs them at the start.
 QPixmap picture(const QString& path) {
     ensureRegistered();
-    return QPixmap(path);
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 quint32 le(const QByteArray& b, qsizetype at, int width) {
@@ -56,9 +63,13 @@ QCursor monochromeCursor(const QByteArray& cur) {
 } // namespace
 
 QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 128})
-        icon.addPixmap(picture(QStringLiteral(":/kb/icons/kestrelbar-%1.png").arg(size)));
+    // Decoded once: the application, the splash and the bar all take it during the start.
+    static const QIcon icon = [] {
+        QIcon built;
+        for (int size : {16, 32, 48, 128})
+            built.addPixmap(picture(QStringLiteral(":/kb/icons/kestrelbar-%1.png").arg(size)));
+        return built;
+    }();
     return icon;
 }
 

@@ -27,10 +27,10 @@ kb_ensure_packages() {
         "${missing[@]}" >/dev/null
 }
 
-# kb_build DIR [cmake options...]
+# kb_build DIR [cmake options...]; KB_JOBS caps the parallel jobs (every core by default)
 kb_build() {
     local dir=$1
     shift
     cmake -S "$KB_ROOT" -B "$KB_ROOT/$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$KB_ROOT/$dir" -j "$(nproc)"
+    cmake --build "$KB_ROOT/$dir" -j "${KB_JOBS:-$(nproc)}"
 }

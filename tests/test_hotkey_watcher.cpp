@@ -3,6 +3,7 @@
 #include "tests/support/test_support.h"
 
 #include <QTimer>
+#include <memory>
 
 using kb::FakeWindowSystem;
 
@@ -19,14 +20,36 @@ using Keys = QList<int>;
 class HotkeyWatcherTest : public QObject {
     Q_OBJECT
 
-    // Whether the tick raised the bar: made it topmost through the window system.
-    static bool raised(TestApp& t) {
+    // How often the bar was raised: made topmost through the window system.
+    static int raises(TestApp& t) {
+        int n = 0;
         for (const FakeWindowSystem::Call& c : t.fake.windows.calls)
-            if (c.op == QLatin1String("setWindowPos") && c.window == t.app().existingForm1() &&
-                c.layer == FakeWindowSystem::Layer::TopMost)
-                return true;
-        return false;
+            n += c.op == QLatin1String("setWindowPos") && c.window == t.app().existingForm1() &&
+                 c.layer == FakeWindowSystem::Layer::TopMost;
+        return n;
     }
+    static bool raised(TestApp& t) { return raises(t) > 0; }
+
+    // The watcher on a timer of its own, as the start-up window runs it, over a key source
+    // that hears presses. The interval is long, so that only a wake-up can explain a tick.
+    struct Watched {
+        TestApp t;
+        QTimer timer;
+        std::unique_ptr<kb::HotkeyWatcher> watcher;
+        explicit Watched(const QString& interval = QStringLiteral("60000")) {
+            t.fake.keys.hears = true;
+            t.set(QStringLiteral("Settings"), QStringLiteral("CheckInterval"), interval);
+            t.app().form1();
+            watcher = std::make_unique<kb::HotkeyWatcher>(t.app(), &timer);
+            QObject::connect(&timer, &QTimer::timeout, [this] { watcher->timerTick(); });
+            timer.start(1);
+        }
+        // Lets the first tick run; with nothing held the watcher then sleeps.
+        bool asleep() {
+            return QTest::qWaitFor([this] { return watcher->sleeping(); }, 1000) &&
+                   !timer.isActive();
+        }
+    };
 
 private slots:
     void combination_data() {
@@ -167,6 +190,116 @@ private slots:
         kb::HotkeyTick(t.app(), &timer);
         QVERIFY(raised(t));
         QVERIFY(!timer.isActive());
+    }
+
+    // A key going down wakes the sleeping watcher at once: the tick that sees M pressed does
+    // not fire, the one right after it does, long before the interval would have come.
+    void pressWakesAndTheNextQueryFires() {
+        Watched w;
+        w.t.fake.keys.hold(kCtrl);
+        QVERIFY(w.asleep()); // Ctrl alone cannot complete the combination
+        w.t.fake.keys.queries.clear();
+        w.t.fake.keys.script(kM, {-32767});
+        w.t.fake.keys.press(kM);
+        QTRY_VERIFY_WITH_TIMEOUT(raised(w.t), 2000);
+        QCOMPARE(w.t.fake.keys.queries, (Keys{kCtrl, kM, kCtrl, kM}));
+        QCOMPARE(raises(w.t), 1); // the second tick only
+        // Still held: back at the stored interval, not asleep.
+        QVERIFY(!w.watcher->sleeping());
+        QCOMPARE(w.timer.interval(), 60000);
+    }
+
+    // Awake while the combination is held, a press that comes again between two ticks is
+    // answered at once too, not at the next interval.
+    void pressWhileAwakeIsAnsweredAtOnce() {
+        Watched w;
+        w.t.fake.keys.hold(kCtrl);
+        w.t.fake.keys.hold(kM);
+        QTRY_VERIFY_WITH_TIMEOUT(raised(w.t), 2000); // the first tick
+        QVERIFY(!w.watcher->sleeping());
+        w.t.fake.keys.script(kM, {-32767}); // let go and pressed again before a tick
+        w.t.fake.keys.press(kM);
+        QTRY_COMPARE_WITH_TIMEOUT(raises(w.t), 2, 2000);
+    }
+
+    // Asleep, no tick runs; a press of any key wakes one tick, which reads the store afresh.
+    void sleepingTicksNothingAndAWakeReadsTheStore() {
+        Watched w;
+        QVERIFY(w.asleep());
+        w.t.fake.keys.queries.clear();
+        QTest::qWait(30);
+        QVERIFY(w.t.fake.keys.queries.isEmpty());
+        // Changed while asleep: K alone is the combination now.
+        w.t.set(QStringLiteral("Settings"), QStringLiteral("UseCtrlKey"), QStringLiteral("0"));
+        w.t.set(QStringLiteral("Settings"), QStringLiteral("Key"), QStringLiteral("K"));
+        w.t.fake.keys.script(0x4B, {-32767});
+        w.t.fake.keys.press(0x4B);
+        QTRY_VERIFY_WITH_TIMEOUT(raised(w.t), 2000);
+        QCOMPARE(w.t.fake.keys.queries, (Keys{0x4B, 0x4B}));
+        // Let go: the next tick sees it and the watcher sleeps again.
+        w.t.fake.keys.hold(0x4B, false);
+        w.watcher->timerTick();
+        QVERIFY(w.watcher->sleeping());
+        QVERIFY(!w.timer.isActive());
+    }
+
+    // While the combination stays down the ticks keep coming at the interval, each one raising.
+    void holdingKeepsRaisingThenSleeps() {
+        Watched w(QStringLiteral("5"));
+        w.t.fake.keys.hold(kCtrl);
+        w.t.fake.keys.hold(kM);
+        QTRY_VERIFY_WITH_TIMEOUT(raises(w.t) >= 3, 2000);
+        QVERIFY(!w.watcher->sleeping());
+        w.t.fake.keys.hold(kM, false);
+        QVERIFY(w.asleep());
+        const int before = raises(w.t);
+        QTest::qWait(30);
+        QCOMPARE(raises(w.t), before);
+    }
+
+    // 0 switches the hotkey off, whether the store says so at a tick or the dialog sets it
+    // while the watcher sleeps: no key wakes it then, and a new interval switches it on.
+    void zeroIsOffEvenForAWakeUp_data() {
+        QTest::addColumn<bool>("fromDialog");
+        QTest::newRow("stored 0") << false;
+        QTest::newRow("dialog sets 0 while asleep") << true;
+    }
+    void zeroIsOffEvenForAWakeUp() {
+        QFETCH(bool, fromDialog);
+        Watched w(fromDialog ? QStringLiteral("60000") : QStringLiteral("0"));
+        if (fromDialog) {
+            QVERIFY(w.asleep());
+            w.t.set(QStringLiteral("Settings"), QStringLiteral("CheckInterval"),
+                    QStringLiteral("0"));
+            w.watcher->setInterval(0);
+        } else {
+            QTRY_VERIFY(!w.t.fake.keys.queries.isEmpty()); // the one check at start
+            QVERIFY(!w.timer.isActive());
+        }
+        QVERIFY(!w.watcher->sleeping());
+        w.t.fake.keys.queries.clear();
+        w.t.fake.keys.hold(kCtrl);
+        w.t.fake.keys.press(kM);
+        QTest::qWait(30);
+        QVERIFY(w.t.fake.keys.queries.isEmpty());
+        QVERIFY(!raised(w.t));
+        w.watcher->setInterval(200);
+        QVERIFY(w.timer.isActive());
+        QCOMPARE(w.timer.interval(), 200);
+    }
+
+    // A source that cannot hear presses is polled at the interval, as always.
+    void aDeafSourceIsPolled() {
+        TestApp t;
+        t.set(QStringLiteral("Settings"), QStringLiteral("CheckInterval"), QStringLiteral("5"));
+        QTimer timer;
+        kb::HotkeyWatcher watcher(t.app(), &timer);
+        QObject::connect(&timer, &QTimer::timeout, [&] { watcher.timerTick(); });
+        timer.start(1);
+        QTRY_VERIFY(t.fake.keys.queries.size() >= 6); // three ticks with nothing held
+        QVERIFY(!watcher.sleeping());
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), 5);
     }
 
     void isKeyHeldOnlyForExactly0x8000_data() {

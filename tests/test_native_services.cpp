@@ -5,6 +5,7 @@
 #include "platform/qt/qt_tray.h"
 #include "platform/x11/pressed_keys.h"
 #include "platform/x11/virtual_keys.h"
+#include "platform/x11/x11_key_state.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,17 @@ private slots:
         keys.press(-1, 10);
         QVERIFY(!keys.isDown(300));
         QVERIFY(!keys.isDown(-1));
+    }
+
+    // Off X11 no key is ever down, so the key state lets the hotkey watcher sleep for good
+    // instead of polling for nothing.
+    void keyStateWithoutX11LetsTheWatcherSleep() {
+        kb::X11KeyState keys;
+        int calls = 0;
+        QVERIFY(keys.onKeyDown([&] { ++calls; }));
+        QVERIFY(!keys.mayBeDown(0x11));
+        QCOMPARE(keys.asyncKeyState(0x11), std::int16_t(0));
+        QCOMPARE(calls, 0);
     }
 
     void trayCodes_data() {

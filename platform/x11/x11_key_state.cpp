@@ -2,6 +2,9 @@
 
 #include "platform/x11/x11_connection.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -36,14 +39,47 @@ Bool isKeyboardEvent(Display*, XEvent* ev, XPointer arg) {
 } // namespace
 
 X11KeyState::X11KeyState() = default;
-X11KeyState::~X11KeyState() = default;
+
+X11KeyState::~X11KeyState() {
+    QObject::disconnect(beforeSleep_);
+}
 
 std::int16_t X11KeyState::asyncKeyState(int virtualKey) {
     return transitions_.answer(virtualKey, isDown(virtualKey));
 }
 
+Display* X11KeyState::display() {
+    Display* d = x11Display();
+    if (d && !started_) start(d);
+    return d;
+}
+
+bool X11KeyState::onKeyDown(std::function<void()> pressed) {
+    onPressed_ = std::move(pressed);
+    // Without X11 no key ever goes down, so a watcher may sleep for good: there is never a
+    // call to make.
+    if (!display()) return true;
+    return rawEvents_;
+}
+
+bool X11KeyState::mayBeDown(int vk) {
+    Display* d = display();
+    if (!d || vk <= 0 || vk > 0xFE) return false;
+    if (!rawEvents_) return true;
+    // Whatever came in since the last look, so that a key pressed just now answers true.
+    drainEvents(d, false);
+    const std::vector<unsigned char>& codes = keycodesFor(vk);
+    return std::any_of(codes.begin(), codes.end(),
+                       [&](unsigned char c) { return pressed_.isDown(c); });
+}
+
 void X11KeyState::start(Display* d) {
     started_ = true;
+    // The first look at the keys comes while the splash is being mapped: what Qt has queued
+    // (the map) goes out first, so that the window manager works on it during our round trips.
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        XFlush(x11->display());
     // With the keyboard extension in use, a new layout is announced by its own events rather
     // than the core MappingNotify.
     int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
@@ -72,8 +108,18 @@ void X11KeyState::start(Display* d) {
         // while the watcher is stopped.
         notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(d), QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            if (Display* display = x11Display()) drainEvents(display);
+            if (Display* display = x11Display()) drainEvents(display, true);
         });
+        // Any reply read on this connection (a keymap, a server time) may bring key events
+        // into Xlib's queue, where the socket no longer shows them: look there before the
+        // loop sleeps.
+        if (auto* loop = QCoreApplication::instance() ? QAbstractEventDispatcher::instance(
+                                                            QCoreApplication::instance()->thread())
+                                                      : nullptr)
+            beforeSleep_ = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [this] {
+                Display* display = x11Display();
+                if (display && XQLength(display) != leftInQueue_) drainEvents(display, true);
+            });
     } else {
         xiOpcode_ = 0;
     }
@@ -85,21 +131,26 @@ bool X11KeyState::takeEvent(Display* d, XEvent& ev) {
     return XCheckIfEvent(d, &ev, isKeyboardEvent, reinterpret_cast<XPointer>(&kinds));
 }
 
-void X11KeyState::drainEvents(Display* d) {
+void X11KeyState::drainEvents(Display* d, bool fromLoop) {
     drainAge_.start();
     // One read of the connection, without waiting; the queue is searched only when it holds
     // something.
-    if (XEventsQueued(d, QueuedAfterReading) == 0) return;
-    bool mappingChanged = false;
+    if (XEventsQueued(d, QueuedAfterReading) == 0) {
+        leftInQueue_ = 0;
+        return;
+    }
+    bool mappingChanged = false, keyWentDown = false;
     XEvent ev;
     while (takeEvent(d, ev)) {
         if (ev.type == GenericEvent) {
             if (!XGetEventData(d, &ev.xcookie)) continue;
             const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
-            if (ev.xcookie.evtype == XI_RawKeyPress)
+            if (ev.xcookie.evtype == XI_RawKeyPress) {
                 pressed_.press(raw->detail, raw->sourceid);
-            else
+                keyWentDown = true;
+            } else {
                 pressed_.release(raw->detail, raw->sourceid);
+            }
             XFreeEventData(d, &ev.xcookie);
         } else if (ev.type == MappingNotify) {
             XRefreshKeyboardMapping(&ev.xmapping);
@@ -118,6 +169,10 @@ void X11KeyState::drainEvents(Display* d) {
             pressed_.reconcile(snapshot(d));
         }
     }
+    // Last, as the watcher may query the keys at once. A press read inside a query or
+    // mayBeDown is in the table the caller looks at next: no call for it.
+    leftInQueue_ = XQLength(d); // the window services' events, waiting for them
+    if (fromLoop && keyWentDown && onPressed_) onPressed_();
 }
 
 const X11KeyState::Keymap& X11KeyState::snapshot(Display* d) {
@@ -163,10 +218,9 @@ const std::vector<unsigned char>& X11KeyState::keycodesFor(int vk) {
 }
 
 bool X11KeyState::isDown(int vk) {
-    Display* d = x11Display();
+    Display* d = display();
     if (!d || vk <= 0 || vk > 0xFE) return false;
-    if (!started_) start(d);
-    if (!fresh(drainAge_)) drainEvents(d);
+    if (!fresh(drainAge_)) drainEvents(d, false);
     const std::vector<unsigned char>& codes = keycodesFor(vk);
     if (codes.empty()) return false;
     if (rawEvents_) {

@@ -3,6 +3,8 @@
 //
 //   kb_map_timer ROLE SETTLE_MS PROGRAM [ARGS...]
 //   prints "map_ms=<ms> rss_kb=<kB>" and ends the program; exits 1 when no window maps in 10 s.
+//   ROLE "*" takes the program's first top-level window that maps (by _NET_WM_PID), whatever
+//   its role: a yardstick program sets none.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -36,6 +38,21 @@ std::string role(Display* d, Window w) {
         XFree(data);
     }
     return r;
+}
+
+long windowPid(Display* d, Window w) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+        if (count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
 }
 
 long rssKb(pid_t pid) {
@@ -99,7 +116,7 @@ int main(int argc, char** argv) {
         } else {
             continue;
         }
-        if (role(d, w) == wanted)
+        if (wanted == "*" ? windowPid(d, w) == pid : role(d, w) == wanted)
             mapMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();

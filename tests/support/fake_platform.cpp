@@ -65,6 +65,24 @@ std::int16_t FakeKeyState::asyncKeyState(int virtualKey) {
     return (held != held_.end() && held->second) ? std::int16_t(-32768) : std::int16_t(0);
 }
 
+bool FakeKeyState::onKeyDown(std::function<void()> pressed) {
+    pressed_ = hears ? std::move(pressed) : nullptr;
+    return hears;
+}
+
+bool FakeKeyState::mayBeDown(int virtualKey) {
+    if (!hears) return true;
+    auto it = scripted_.find(virtualKey);
+    if (it != scripted_.end() && !it->second.isEmpty()) return it->second.first() < 0;
+    auto held = held_.find(virtualKey);
+    return held != held_.end() && held->second;
+}
+
+void FakeKeyState::press(int virtualKey) {
+    hold(virtualKey);
+    if (pressed_) pressed_();
+}
+
 bool FakeTray::notifyIcon(unsigned message, const QByteArray& record) {
     calls.append({message, record});
     if (record.size() >= 8) lastOwner = qFromLittleEndian<quint32>(record.constData() + 4);

@@ -71,6 +71,13 @@ public:
 class FakeKeyState : public KeyState {
 public:
     std::int16_t asyncKeyState(int virtualKey) override;
+    // With `hears`, the fake announces presses as a source with key events does; mayBeDown
+    // answers from `held` and the next scripted answer.
+    bool onKeyDown(std::function<void()> pressed) override;
+    bool mayBeDown(int virtualKey) override;
+    // Holds the key and announces it as the event loop would.
+    void press(int virtualKey);
+    bool hears = false;
     // The answer for a key: scripted answers are used in turn, then `held` decides.
     void script(int virtualKey, QList<std::int16_t> answers) { scripted_[virtualKey] = answers; }
     void hold(int virtualKey, bool down = true) { held_[virtualKey] = down; }
@@ -83,6 +90,7 @@ public:
 private:
     std::map<int, QList<std::int16_t>> scripted_;
     std::map<int, bool> held_;
+    std::function<void()> pressed_;
 };
 
 class FakeTray : public Tray {
