@@ -5,6 +5,8 @@
 #include "bar/launcher_bar.h"
 #include "bar/tip_window.h"
 #include "base/button_record.h"
+#include "base/store_schema.h"
+#include "base/value_conv.h"
 #include "platform/focus_owner.h"
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
@@ -71,7 +73,13 @@ void Form1::activateControl(QWidget* control) {
             Picture1_Click();
         // The dialog had no owner, so where the keyboard goes when it closes is the window
         // manager's choice (xfwm4 picks another program); bring it back to the bar it came from.
-        if (isVisible() && !isActiveWindow()) activateWindow();
+        if (isVisible() && !isActiveWindow()) {
+            // Activated as the bar is brought forward, in the layer the options ask for, but
+            // with the keyboard left on this control.
+            const auto keepOnTop = strictNumber(app_.ReadSetting(
+                schema::kSettings, schema::kFormTopMost, schema::kDefaultFormTopMost));
+            app_.SetTopMost(this, keepOnTop && *keepOnTop != 0 ? 1 : 0);
+        }
         return;
     }
     if (control == Picture2) return Picture2_Click();
