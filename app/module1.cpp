@@ -5,6 +5,7 @@
 #include "bar/launcher_bar.h"
 #include "bar/tip_window.h"
 #include "base/settings_store.h"
+#include "base/store_schema.h"
 #include "dialogs/about_box.h"
 #include "dialogs/colour_picker.h"
 #include "dialogs/page_switcher.h"
@@ -59,7 +60,7 @@ void Module1::WriteSetting(const QString& section, const QString& key, const QSt
 }
 
 QString Module1::PageSection(int page) {
-    return QStringLiteral("Page") + QString::number(page);
+    return schema::pageSection(page);
 }
 
 static int twipsPerPixel(bool horizontal) {

@@ -1,5 +1,6 @@
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
+#include "base/store_schema.h"
 #include "base/value_conv.h"
 #include "formats/ini_reader.h"
 #include "platform/common_dialogs.h"
@@ -36,8 +37,8 @@ void Module1::BringToFront(QWidget* window) {
     if (bar && window == bar) bar->rememberFocusOwner();
     SetTopMost(window, 1);
     // A text that is no number counts as 0, like "0" itself.
-    auto keepOnTop =
-        strictNumber(ReadSetting(QStringLiteral("Settings"), QStringLiteral("FormTopMost"), 0));
+    auto keepOnTop = strictNumber(
+        ReadSetting(schema::kSettings, schema::kFormTopMost, schema::kDefaultFormTopMost));
     if (!keepOnTop || *keepOnTop == 0) SetTopMost(window, 0);
     if (bar && window == bar) bar->takeKeyboard();
 }

@@ -4,6 +4,7 @@
 #include "bar/launcher_bar.h"
 #include "base/colours.h"
 #include "base/program_texts.h"
+#include "base/store_schema.h"
 #include "hotkey/desktop_shortcut.h"
 #include "hotkey/hotkey_watcher.h"
 #include "platform/close_requests.h"
@@ -115,7 +116,7 @@ quint32 Form2::handle() {
 }
 
 void Form2::Form_Load() {
-    const QString folder = app_.ReadSetting(QStringLiteral("Settings"), QStringLiteral("Folder"));
+    const QString folder = app_.ReadSetting(schema::kSettings, schema::kFolder);
     // The folder text is used as stored: the skin's file names are appended to it directly.
     if (!folder.isEmpty())
         ApplySkin(app_, folder);

@@ -1,18 +1,19 @@
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
+#include "base/store_schema.h"
 
 namespace kb {
 
 void Form1::Mainbtn_MouseMove(int index) {
     const QString section = app_.CurPageSection();
     const QString number = QString::number(index + 1);
-    const QString name = app_.ReadSetting(section, QStringLiteral("AppName") + number);
+    const QString name = app_.ReadSetting(section, schema::kAppName + number);
     if (app_.TipIndex != index) TipShown = 0;
     // Once shown, the tip stays as it is while the pointer stays on its button; an open tip
     // also stays over a button without a name.
     if (name.isEmpty() || TipShown == 1) return;
-    const QString path = app_.ReadSetting(section, QStringLiteral("AppPath") + number);
-    const QString comment = app_.ReadSetting(section, QStringLiteral("Comment") + number);
+    const QString path = app_.ReadSetting(section, schema::kAppPath + number);
+    const QString comment = app_.ReadSetting(section, schema::kComment + number);
     app_.TipIndex = static_cast<std::int16_t>(index);
     app_.ShowTip(name, path, comment);
     TipShown = 1;

@@ -4,6 +4,7 @@
 #include "bar/tip_window.h"
 #include "base/button_record.h"
 #include "base/colours.h"
+#include "base/store_schema.h"
 #include "base/value_conv.h"
 #include "platform/window_system.h"
 #include "resources/resources.h"
@@ -110,13 +111,12 @@ void Form1::buildControls() {
 
 // The creation steps: the page, the position, the colours.
 void Form1::Form_Load() {
-    auto page = roundTo16(
-        leadingNumber(app_.ReadSetting(QStringLiteral("Settings"), QStringLiteral("DefPage"))));
+    auto page = roundTo16(leadingNumber(app_.ReadSetting(schema::kSettings, schema::kDefPage)));
     // A leading number too large for a page number counts like one that is no number.
     app_.CurPage = page.value_or(0);
     if (app_.CurPage == 0) app_.CurPage = 1;
-    double x = leadingNumber(app_.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓X")));
-    double y = leadingNumber(app_.ReadSetting(QStringLiteral("Settings"), QStringLiteral("窓Y")));
+    double x = leadingNumber(app_.ReadSetting(schema::kSettings, schema::kWindowX));
+    double y = leadingNumber(app_.ReadSetting(schema::kSettings, schema::kWindowY));
     // Nothing checks that the position lies on a screen; only values no screen coordinate can
     // hold are kept within the range a window position can take.
     auto toPixels = [](double twips, int tpp) {
@@ -138,8 +138,8 @@ void Form1::Retag() {
     for (int i = 0; i < kButtons; ++i) {
         const QString number = QString::number(i + 1);
         Mainbtn[i]->setBackColor(readButtonColour(app_.store(), section, number));
-        const QString name = app_.ReadSetting(section, QStringLiteral("AppName") + number);
-        const QString path = app_.ReadSetting(section, QStringLiteral("AppPath") + number);
+        const QString name = app_.ReadSetting(section, schema::kAppName + number);
+        const QString path = app_.ReadSetting(section, schema::kAppPath + number);
         Mainbtn[i]->setAccessibleName(launchButtonSpokenName(i + 1, name, path));
         Mainbtn[i]->setAccessibleDescription(path);
     }
@@ -214,8 +214,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form1::Mainbtn_Click(int index) {
-    QString path = app_.ReadSetting(app_.CurPageSection(),
-                                    QStringLiteral("AppPath") + QString::number(index + 1));
+    QString path =
+        app_.ReadSetting(app_.CurPageSection(), schema::kAppPath + QString::number(index + 1));
     if (path.isEmpty()) return;
     app_.ShellOpen(path, app_.tip());
 }

@@ -2,22 +2,24 @@
 
 #include "base/colours.h"
 #include "base/settings_store.h"
+#include "base/store_schema.h"
 #include "base/value_conv.h"
 
 namespace kb {
 
 ButtonRecord readButtonRecord(SettingsStore& store, const QString& section, const QString& number) {
     ButtonRecord r;
-    r.name = store.read(section, QStringLiteral("AppName") + number);
-    r.path = store.read(section, QStringLiteral("AppPath") + number);
-    r.comment = store.read(section, QStringLiteral("Comment") + number);
+    r.name = store.read(section, schema::kAppName + number);
+    r.path = store.read(section, schema::kAppPath + number);
+    r.comment = store.read(section, schema::kComment + number);
     r.colour = readButtonColour(store, section, number);
     return r;
 }
 
 std::uint32_t readButtonColour(SettingsStore& store, const QString& section,
                                const QString& number) {
-    const QString stored = store.read(section, QStringLiteral("BtnColor") + number, -1);
+    const QString stored =
+        store.read(section, schema::kBtnColor + number, schema::kDefaultBtnColor);
     // A leading number beyond 32 bits shows the button face, like a missing key.
     const std::int32_t c = roundTo32(leadingNumber(stored)).value_or(-1);
     return c == -1 ? kButtonFace : static_cast<std::uint32_t>(c);
@@ -25,10 +27,10 @@ std::uint32_t readButtonColour(SettingsStore& store, const QString& section,
 
 void writeButtonRecord(SettingsStore& store, const QString& section, const QString& number,
                        const ButtonRecord& record) {
-    store.write(section, QStringLiteral("AppName") + number, record.name);
-    store.write(section, QStringLiteral("AppPath") + number, record.path);
-    store.write(section, QStringLiteral("Comment") + number, record.comment);
-    store.write(section, QStringLiteral("BtnColor") + number,
+    store.write(section, schema::kAppName + number, record.name);
+    store.write(section, schema::kAppPath + number, record.path);
+    store.write(section, schema::kComment + number, record.comment);
+    store.write(section, schema::kBtnColor + number,
                 integerText(static_cast<std::int32_t>(record.colour)));
 }
 

@@ -3,6 +3,7 @@
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
 #include "base/button_record.h"
+#include "base/store_schema.h"
 #include "platform/window_system.h"
 #include "ui/dialog_layout.h"
 #include "ui/scroll_bar_keys.h"
@@ -73,8 +74,7 @@ void Form5::Refresh() {
     QStringList names;
     names.reserve(40);
     for (int n = 1; n <= Form1::kButtons; ++n)
-        names << shownLine(
-            app_.ReadSetting(section, QStringLiteral("AppName") + QString::number(n)));
+        names << shownLine(app_.ReadSetting(section, schema::kAppName + QString::number(n)));
     List1->addItems(names);
     // An empty name reads as an empty button rather than as nothing.
     for (int n = 0; n < List1->count(); ++n)

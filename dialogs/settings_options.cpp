@@ -1,5 +1,6 @@
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
+#include "base/store_schema.h"
 #include "base/value_conv.h"
 #include "dialogs/settings_dialog.h"
 #include "hotkey/desktop_shortcut.h"
@@ -20,8 +21,6 @@
 namespace kb {
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
 
 // One step of OK: a step that fails is skipped and the next one runs.
 template <typename Step> void guarded(Step step) {
@@ -153,7 +152,7 @@ void Form3::setLabel14(const QString& text) {
 }
 
 void Form3::loadFolder() {
-    const QString folder = app_.ReadSetting(kSettings, QStringLiteral("Folder"));
+    const QString folder = app_.ReadSetting(schema::kSettings, schema::kFolder);
     if (folder.isEmpty()) return;
     Check1->setChecked(true);
     // A stored folder that has gone is still held, so that OK keeps the user's choice rather
@@ -170,21 +169,25 @@ void Form3::loadOptions() {
 
     // Stored values come from a hand-editable store: each control shows what the rest of the
     // program makes of the text, within what the control can take.
-    Text6->setText(app_.ReadSetting(kSettings, QStringLiteral("Key"), QStringLiteral("M")));
+    Text6->setText(app_.ReadSetting(schema::kSettings, schema::kKey, schema::kDefaultKey));
 
     // The watcher needs Ctrl only for exactly 1.
-    auto ctrl = strictInt16(app_.ReadSetting(kSettings, QStringLiteral("UseCtrlKey"), 1));
+    auto ctrl = strictInt16(
+        app_.ReadSetting(schema::kSettings, schema::kUseCtrlKey, schema::kDefaultUseCtrlKey));
     Check2->setChecked(ctrl && *ctrl == 1);
 
-    auto fkey = strictInt16(app_.ReadSetting(kSettings, QStringLiteral("FunctionKey"), 0));
+    auto fkey = strictInt16(
+        app_.ReadSetting(schema::kSettings, schema::kFunctionKey, schema::kDefaultFunctionKey));
     Combo1->setCurrentIndex(qBound(0, int(fkey.value_or(0)), Combo1->count() - 1));
 
-    auto interval = strictInt32(app_.ReadSetting(kSettings, QStringLiteral("CheckInterval"), 50));
+    auto interval = strictInt32(
+        app_.ReadSetting(schema::kSettings, schema::kCheckInterval, schema::kDefaultCheckInterval));
     HScroll2->setValue(qBound(0, interval.value_or(50), 1000));
     showInterval();
 
     // Bringing the bar to the front keeps it on top for any number other than 0.
-    auto topMost = strictNumber(app_.ReadSetting(kSettings, QStringLiteral("FormTopMost"), 0));
+    auto topMost = strictNumber(
+        app_.ReadSetting(schema::kSettings, schema::kFormTopMost, schema::kDefaultFormTopMost));
     Check3->setChecked(topMost && *topMost != 0);
 
     enableRule();
@@ -212,27 +215,27 @@ void Form3::Command4_Click() {
         if (Check1->isChecked()) {
             const QString folder = Addyenmark(heldFolder_);
             ApplySkin(app_, folder);
-            app_.WriteSetting(kSettings, QStringLiteral("Folder"), folder);
+            app_.WriteSetting(schema::kSettings, schema::kFolder, folder);
         } else {
             ApplyBuiltInSkin(app_);
-            app_.WriteSetting(kSettings, QStringLiteral("Folder"), QString());
+            app_.WriteSetting(schema::kSettings, schema::kFolder, QString());
         }
     });
-    guarded([this] { app_.WriteSetting(kSettings, QStringLiteral("Key"), Text6->text()); });
+    guarded([this] { app_.WriteSetting(schema::kSettings, schema::kKey, Text6->text()); });
     guarded([this] {
-        app_.WriteSetting(kSettings, QStringLiteral("UseCtrlKey"),
+        app_.WriteSetting(schema::kSettings, schema::kUseCtrlKey,
                           integerText(Check2->isChecked() ? 1 : 0));
     });
     guarded([this] {
-        app_.WriteSetting(kSettings, QStringLiteral("FunctionKey"),
+        app_.WriteSetting(schema::kSettings, schema::kFunctionKey,
                           integerText(Combo1->currentIndex()));
     });
     guarded([this] {
-        app_.WriteSetting(kSettings, QStringLiteral("CheckInterval"),
+        app_.WriteSetting(schema::kSettings, schema::kCheckInterval,
                           integerText(HScroll2->value()));
     });
     guarded([this] {
-        app_.WriteSetting(kSettings, QStringLiteral("FormTopMost"),
+        app_.WriteSetting(schema::kSettings, schema::kFormTopMost,
                           integerText(Check3->isChecked() ? 1 : 0));
     });
     guarded([this] { app_.SetHotkeyInterval(HScroll2->value()); });

@@ -2,37 +2,26 @@
 
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
+#include "base/store_schema.h"
 #include "base/timer_interval.h"
 #include "base/value_conv.h"
+#include "hotkey/hotkey_setting.h"
 #include "platform/key_state.h"
 
 #include <algorithm>
 
 namespace kb {
 
-namespace {
-
-constexpr int kVkControl = 0x11;
-constexpr int kVkBeforeF1 = 111;
-
-} // namespace
-
 bool IsKeyHeld(Module1& app, int virtualKey) {
     return app.platform().keys->asyncKeyState(virtualKey) == -32768;
 }
 
 HotkeyCombination HotkeyTick(Module1& app, QTimer* timer) {
-    const QString settings = QStringLiteral("Settings");
-    // Working values start at 0 on every tick; a reading that fails leaves its value at 0.
-    std::int16_t useCtrl = 0;
-    int keyCode = 0;
-    std::int16_t functionKey = 0;
-
-    useCtrl = strictInt16(app.ReadSetting(settings, QStringLiteral("UseCtrlKey"), 1)).value_or(0);
-    const QString key = app.ReadSetting(settings, QStringLiteral("Key"), QStringLiteral("M"));
-    keyCode = characterCode(key).value_or(0);
-    functionKey =
-        strictInt16(app.ReadSetting(settings, QStringLiteral("FunctionKey"), 0)).value_or(0);
+    const HotkeySetting setting = ReadHotkeySetting(app);
+    const std::int16_t useCtrl = setting.useCtrl;
+    const QString& key = setting.key;
+    const int keyCode = setting.keyCode;
+    const std::int16_t functionKey = setting.functionKey;
 
     HotkeyCombination combination;
     auto held = [&](int code) {
@@ -49,7 +38,8 @@ HotkeyCombination HotkeyTick(Module1& app, QTimer* timer) {
 
     if (ctrlHolds && keyHolds && functionHolds) app.BringToFront(app.form1());
 
-    auto interval = strictInt32(app.ReadSetting(settings, QStringLiteral("CheckInterval"), 50));
+    auto interval = strictInt32(
+        app.ReadSetting(schema::kSettings, schema::kCheckInterval, schema::kDefaultCheckInterval));
     if (interval && *interval >= 0 && *interval <= 65535) SetTimerInterval(timer, *interval);
     return combination;
 }
