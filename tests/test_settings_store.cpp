@@ -470,6 +470,7 @@ private slots:
             writer.setProcessEnvironment(env);
             writer.start(helper(), {file_, "churn"});
             QVERIFY(writer.waitForStarted(10000));
+            QVERIFY(writer.waitForReadyRead(10000)); // its rounds have begun
             QTest::qSleep(20 + rng->bounded(130));
             ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished(10000)); // reaped, so its lock file reads as stale

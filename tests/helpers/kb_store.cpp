@@ -35,6 +35,10 @@ int usage() {
     const QString section = QStringLiteral("Churn");
     if (store.read(section, QStringLiteral("Filler")).isEmpty())
         store.write(section, QStringLiteral("Filler"), QString(50000, QLatin1Char('x')));
+    // The rounds start now: the test's kills are timed from here, not from a start-up that
+    // takes longer on a loaded machine.
+    std::printf("churning\n");
+    std::fflush(stdout);
     auto n = static_cast<long long>(
         kb::leadingNumber(store.read(section, QStringLiteral("K3"), QStringLiteral("v0")).mid(1)));
     for (;;) {
