@@ -6,6 +6,7 @@
 #include "bar/launcher_bar.h"
 #include "bar/tip_window.h"
 #include "base/settings_store.h"
+#include "bench/bench_support.h"
 #include "dialogs/settings_dialog.h"
 #include "tests/support/fake_platform.h"
 #include "ui/colour_button.h"
@@ -36,12 +37,6 @@ void measure(const QString& what, int runs, double target, const std::function<v
     const double worst = ms.back();
     std::printf("%-56s median %9.2f ms  worst %9.2f ms  (target < %g ms) %s\n", qPrintable(what),
                 ms[ms.size() / 2], worst, target, worst < target ? "ok" : "OVER");
-}
-
-void moveOver(QWidget* w) {
-    QMouseEvent ev(QEvent::MouseMove, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))),
-                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
 }
 
 } // namespace

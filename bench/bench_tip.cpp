@@ -7,6 +7,7 @@
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
 #include "base/settings_store.h"
+#include "bench/bench_support.h"
 #include "platform/qt/qt_file_facts.h"
 #include "tests/support/fake_platform.h"
 #include "ui/colour_button.h"
@@ -43,12 +44,6 @@ void measure(const char* what, int runs, double target, const std::function<void
     const double m = median(ms);
     std::printf("%-52s median %8.3f ms  worst %8.3f ms  (target < %g ms) %s\n", what, m,
                 *std::max_element(ms.begin(), ms.end()), target, m < target ? "ok" : "OVER");
-}
-
-void moveOver(QWidget* w) {
-    QMouseEvent ev(QEvent::MouseMove, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))),
-                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
 }
 
 } // namespace
