@@ -149,6 +149,45 @@ kb_check "huge comment: the bar still answers its menu and exits" exit_bar
 kb_check "huge comment: the comment is kept whole" \
     [ "$(kb_store_get Page1 Comment1 | wc -c)" = 1048576 ]
 
+# --- Clicked items that no opener may read: a FIFO named .desktop starts nothing (a browser
+# blocked on it before). Launch feedback for an entry whose Name is most of a megabyte: a few
+# messages on the X server, not 52,427.
+fresh
+apps=$KB_E2E_DIR/apps
+rm -rf "$apps"
+mkdir -p "$apps"
+mkfifo "$apps/app.desktop"
+opened=$KB_E2E_DIR/opener-ran
+printf '#!/bin/sh\ntouch %s\n' "$opened" >"$apps/xdg-open"
+chmod +x "$apps/xdg-open"
+{
+    printf '[Desktop Entry]\nType=Application\nExec=true\nStartupNotify=true\nName='
+    head -c 300000 /dev/zero | tr '\0' x | sed 's/x/あ/g'
+    printf '\n'
+} >"$apps/big.desktop"
+messages=$KB_E2E_DIR/startup-messages
+pieces=$KB_E2E_DIR/startup-pieces
+rm -f "$messages" "$pieces"
+"$KB_BUILD/tests/kb_snwatch" "$messages" "$pieces" 2>>"$KB_E2E_DIR/snwatch.log" &
+KB_E2E_PIDS+=($!)
+kb_wait_for 5 test -e "$messages"
+kb_store_set Settings 窓X 1500 Settings 窓Y 1500 \
+    Page1 AppName1 fifo Page1 AppPath1 "$apps/app.desktop" \
+    Page1 AppName2 big Page1 AppPath2 "$apps/big.desktop"
+PATH="$apps:$PATH" start_bar
+kb_click_in "$bar" 28 10
+kb_check "FIFO .desktop: said once" kb_wait_for 5 said_once "app.desktop: it is not a regular file"
+sleep 0.5
+kb_check "FIFO .desktop: no opener started" [ ! -e "$opened" ]
+kb_click_in "$bar" 36 10
+kb_check "huge Name: the launch is announced" kb_wait_for 5 grep -q '^new: ' "$messages"
+kb_check "huge Name: in fewer than 60 client messages (it took 52,427)" \
+    [ "$(cat "$pieces")" -lt 60 ]
+kb_check "huge Name: the name shown is whole characters" \
+    bash -c "grep '^new: ' '$messages' | grep -o 'NAME=\"[^\"]*\"' | grep -q '^NAME=\"あ*\"\$'"
+kb_check "FIFO .desktop and huge Name: SIGTERM ends the bar" term_bar
+kb_check "FIFO .desktop: left a FIFO" [ -p "$apps/app.desktop" ]
+
 # --- Skin files and paths of every kind: a FIFO, a folder, a device, a link that leads nowhere,
 # an empty and a random file, names with spaces, quotes, dollars and newlines. Nothing blocks,
 # nothing starts a shell.
