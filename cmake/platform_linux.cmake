@@ -52,6 +52,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/portal_global_shortcut.h
     platform/linux/portal_trigger.cpp
     platform/linux/portal_trigger.h
+    platform/linux/session_bus_probe.cpp
+    platform/linux/session_bus_probe.h
     platform/qt/file_type_filter.cpp
     platform/qt/file_type_filter.h
     platform/qt/qt_common_dialogs.cpp

@@ -220,6 +220,37 @@ done
 kb_check "no path started a shell" [ ! -e "$marker" ]
 kb_check "the FIFO skin files are left FIFOs" [ -p "$skins/fifo/kb_back.bmp" ]
 
+# --- A session bus whose daemon was stopped: it takes the connection and then says nothing.
+# The start waited for it without end and took no SIGTERM.
+fresh
+kb_session_bus stopped
+bus_pid=${KB_E2E_PIDS[-1]}
+kill -STOP "$bus_pid"
+child_env=$KB_E2E_DIR/child-bus
+cat >"$KB_E2E_DIR/bus.sh" <<EOF
+#!/bin/sh
+printf '%s\n' "\$DBUS_SESSION_BUS_ADDRESS" >'$child_env'
+EOF
+chmod +x "$KB_E2E_DIR/bus.sh"
+kb_store_set Settings 窓X 1500 Settings 窓Y 1500 Page1 AppName1 bus Page1 AppPath1 "$KB_E2E_DIR/bus.sh"
+start=$SECONDS
+start_bar
+kb_check "stopped bus: the bar comes up (it never did)" [ -n "$bar" ]
+kb_check "stopped bus: within 5 s" [ $((SECONDS - start)) -le 5 ]
+kb_check "stopped bus: said once" said_once "does not answer within"
+kb_click_in "$bar" 28 10
+kb_check "stopped bus: a program started from the bar gets the user's bus address" \
+    kb_wait_for 5 grep -qxF "$DBUS_SESSION_BUS_ADDRESS" "$child_env"
+kb_check "stopped bus: SIGTERM ends the bar" term_bar
+kb_start_bar
+sleep 0.3 # within the wait for the bus
+kill -TERM "$KB_BAR_PID"
+kb_check "stopped bus: SIGTERM in the middle of the start ends it within 2 s" \
+    kb_wait_for 2 is_gone "$KB_BAR_PID"
+kill -9 "$KB_BAR_PID" 2>/dev/null
+kill -CONT "$bus_pid"
+unset DBUS_SESSION_BUS_ADDRESS
+
 # --- Displays that do not answer, and config folders that are not absolute.
 out=$(DISPLAY=:399 "$KB_BIN" 2>&1)
 status=$?
