@@ -102,6 +102,7 @@ if [ -d "$plugins/platforms" ] && unshare -m true 2>/dev/null; then
     mkdir -p "$hidden"
     find "$plugins/platforms" -name '*.so' ! -name 'libqwayland*' -exec cp {} "$hidden/" \;
     status=0
+    # shellcheck disable=SC2016 # expanded by the inner shell, from its arguments
     (cd "$KB_E2E_DIR/cwd" && timeout 20 unshare -m bash -c \
         'mount --bind "$1" "$2/platforms" && exec "$3"' _ "$hidden" "$plugins" "$KB_BIN") \
         >"$KB_E2E_DIR/noplugin.out" 2>"$KB_E2E_DIR/noplugin.err" || status=$?
