@@ -8,6 +8,8 @@
 #include "ui/ui_fonts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(kb::defaultUiFont());
     QApplication::setWindowIcon(kb::programIcon());
+    // Qt's own dialogs (the file and folder choosers) speak the bar's language where Qt's
+    // translations are installed, and English where they are not.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ja"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     kb::NativePlatform native;
     const kb::Platform services = native.services();

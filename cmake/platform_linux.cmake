@@ -80,3 +80,5 @@ set(KB_PLATFORM_SOURCES
     platform/x11/x11_window_system.h)
 
 set(KB_PLATFORM_LIBS X11::X11 X11::Xi)
+
+include(${CMAKE_CURRENT_LIST_DIR}/hardening.cmake)
