@@ -1,6 +1,7 @@
 // The store as the program and a second running copy see it: round trips through the file,
 // changes made by another process, a store that cannot be read or written, and a writer killed
 // at random moments.
+#include "base/ini_file_store.h"
 #include "base/settings_store.h"
 #include "platform/user_folders.h"
 
@@ -370,7 +371,7 @@ private slots:
         timer.start();
         QVERIFY(!store.write("Settings", "DefPage", "5"));
         QVERIFY(!store.write("Settings", "Key", "Q"));
-        QVERIFY2(timer.elapsed() < 4 * SettingsStore::kLockWaitMs,
+        QVERIFY2(timer.elapsed() < 4 * kb::IniFileStore::kLockWaitMs,
                  qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(store.read("Settings", "DefPage"), QStringLiteral("5"));
         QCOMPARE(fileBytes(file_), QByteArray("[Settings]\nDefPage=2\n"));
