@@ -1,17 +1,16 @@
 #include "base/ini_file_store.h"
 
+#include "base/ini_codec.h"
+
 #include "platform/narrow_codepage.h"
 #include "platform/open_regular.h"
 #include "platform/replace_file.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRandomGenerator>
-#include <QSettings>
 
 #include <cstdio>
 
@@ -22,10 +21,6 @@ namespace {
 // Far above any store the program writes (a full one is a few hundred kilobytes); a larger
 // file is not the program's and is not rewritten.
 constexpr qint64 kMaxStoreBytes = 64 * 1024 * 1024;
-
-QString keyPath(const QString& section, const QString& key) {
-    return section + QLatin1Char('/') + key;
-}
 
 // Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
 // U+10FFFF.
@@ -59,7 +54,7 @@ bool isUtf8(QByteArrayView bytes) {
     return true;
 }
 
-// The file's text as UTF-8 for QSettings: a byte-order mark dropped, and each line that is not
+// The file's text as UTF-8: a byte-order mark dropped, and each line that is not
 // UTF-8 read in the system code page, as the program's other Japanese files are.
 QByteArray utf8Text(QByteArrayView bytes, bool* narrow) {
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
@@ -99,90 +94,22 @@ bool isSaveTemporaryName(const QString& suffix) {
     return upper && lower;
 }
 
-// In the user's own runtime folder where there is one: nobody else can reach it there.
-QString privateCopyName() {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
-    return folder + QStringLiteral("/kestrelbar-store-%1-%2.ini")
-                        .arg(QCoreApplication::applicationPid())
-                        .arg(QRandomGenerator::global()->generate64(), 0, 36);
-}
-
 } // namespace
 
 IniFileStore::IniFileStore(const QString& filePath)
-    : path_(filePath), encodedPath_(QFile::encodeName(filePath)), copyPath_(privateCopyName()) {
-    removeStalePrivateCopies();
-    if (!path_.isEmpty()) removeStaleTemporaries();
+    : path_(filePath), encodedPath_(QFile::encodeName(filePath)) {
+    if (path_.isEmpty()) return;
+    removeStaleTemporaries();
+    // Read now, so that a store that cannot be used is said at start, not at the first save.
+    syncIfChanged();
 }
 
 IniFileStore::~IniFileStore() = default;
-
-void IniFileStore::removeStalePrivateCopies() {
-    // A private copy lives for the moment of one parse; one still there a minute later (with
-    // QSettings' lock and temporary file beside it) was left by a copy of the program that was
-    // killed. Its time of change tells, since its modification time is set on purpose.
-    const QFileInfo copy(copyPath_);
-    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
-    for (const QFileInfo& entry : copy.absoluteDir().entryInfoList(
-             {QStringLiteral("kestrelbar-store-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!entry.isSymLink() && entry.metadataChangeTime().toUTC() < stale)
-            QFile::remove(entry.absoluteFilePath());
-    }
-}
 
 void IniFileStore::report(bool& flag, const QString& why) {
     if (flag) return;
     flag = true;
     std::fprintf(stderr, "kestrelbar: settings store %s: %s\n", qPrintable(path_), qPrintable(why));
-}
-
-IniFileStore::Parsed IniFileStore::parse(const QByteArray& text,
-                                         const QHash<QString, QString>& changes) {
-    Parsed result;
-    QFile copy(copyPath_);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        // Left by a run that was killed, or put there by somebody else: never written through.
-        QFile::remove(copyPath_);
-        copyPath_ = privateCopyName();
-        copy.setFileName(copyPath_);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return result;
-    }
-    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // QSettings keeps what it parsed of a file by name and skips reading it again while its
-    // size and time look the same: a time of our own counting makes every load a new file.
-    const bool written = copy.write(text) == text.size() &&
-                         copy.setFileTime(QDateTime::fromSecsSinceEpoch(++copyGeneration_),
-                                          QFileDevice::FileModificationTime);
-    copy.close();
-    if (written) {
-        QSettings settings(copyPath_, QSettings::IniFormat);
-        // Parses every section, so a fault anywhere shows now.
-        const QStringList keys = settings.allKeys();
-        result.parses = settings.status() == QSettings::NoError;
-        result.usable = true;
-        if (result.parses && !changes.isEmpty()) {
-            for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-                settings.setValue(it.key(), it.value());
-            settings.sync();
-            result.usable = settings.status() == QSettings::NoError;
-        }
-        // After a write the caller knows the values: the changes over what was loaded.
-        for (const QString& key : changes.isEmpty() ? keys : QStringList()) {
-            const QVariant v = settings.value(key);
-            // A hand-edited value with a bare comma reads as a list.
-            result.values.insert(key, v.userType() == QMetaType::QStringList
-                                          ? v.toStringList().join(QLatin1Char(','))
-                                          : v.toString());
-        }
-        if (result.usable && !changes.isEmpty()) {
-            QFile out(copyPath_);
-            result.usable = out.open(QIODevice::ReadOnly);
-            result.bytes = out.readAll();
-        }
-    }
-    QFile::remove(copyPath_);
-    return result;
 }
 
 void IniFileStore::load() {
@@ -195,8 +122,7 @@ void IniFileStore::load() {
     seenValid_ = true;
     narrow_ = false;
     original_.clear();
-    text_.clear();
-    values_.clear();
+    sections_.clear();
     if (!bytes) {
         if (why == FileRefusal::Missing) {
             state_ = State::Absent;
@@ -217,20 +143,28 @@ void IniFileStore::load() {
         return;
     }
     original_ = *bytes;
-    text_ = utf8Text(original_, &narrow_);
-    Parsed parsed = parse(text_, {});
-    values_ = std::move(parsed.values);
-    if (!parsed.usable) {
-        state_ = State::Unusable;
-        report(reportedAccess_, QStringLiteral("no private copy can be made in %1; settings are "
-                                               "not read or saved")
-                                    .arg(QFileInfo(copyPath_).absolutePath()));
-    } else if (!parsed.parses) {
+    ini::Parsed parsed = ini::parse(utf8Text(original_, &narrow_));
+    sections_ = std::move(parsed.sections);
+    if (!parsed.ok) {
         state_ = State::Unparsable;
         report(reportedFormat_, QStringLiteral("does not parse; it is left as it is and settings "
                                                "are not saved until it is mended"));
-    } else {
-        state_ = State::Loaded;
+        return;
+    }
+    state_ = State::Loaded;
+    if (!before.ownerWritable) {
+        // Made read-only on purpose: kept as it is.
+        state_ = State::ReadOnly;
+        report(reportedAccess_, QStringLiteral("is read-only (its owner may not write it); it "
+                                               "is left as it is and settings are not saved"));
+    } else if (before.links > 1) {
+        // Replacing it would leave the other names with the old file, and rewriting it in
+        // place could leave it torn: it is not written at all.
+        state_ = State::ReadOnly;
+        report(reportedAccess_, QStringLiteral("has %1 hard links; it is left as it is and "
+                                               "settings are not saved (keep one name, or a "
+                                               "symbolic link, to save them)")
+                                    .arg(before.links));
     }
 }
 
@@ -245,15 +179,15 @@ void IniFileStore::syncIfChanged() {
 
 std::optional<QString> IniFileStore::read(const QString& section, const QString& key) {
     syncIfChanged();
-    if (auto it = values_.constFind(keyPath(section, key)); it != values_.cend()) return *it;
-    return std::nullopt;
+    const auto s = sections_.constFind(section);
+    if (s == sections_.cend()) return std::nullopt;
+    const auto k = s->constFind(key);
+    if (k == s->cend()) return std::nullopt;
+    return *k;
 }
 
 bool IniFileStore::write(const QList<StoreWrite>& writes) {
     if (path_.isEmpty()) return false; // said at start
-    QHash<QString, QString> changes;
-    for (const StoreWrite& w : writes)
-        changes.insert(keyPath(w.section, w.key), w.value);
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QLockFile lock(path_ + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) {
@@ -265,25 +199,21 @@ bool IniFileStore::write(const QList<StoreWrite>& writes) {
         return false;
     }
     // Looked at again under the lock: what another copy saved a moment ago is kept.
-    if (!seenValid_ || fileStamp(encodedPath_) != seen_) load();
-    if (state_ == State::Unparsable || state_ == State::Unusable) return false;
+    syncIfChanged();
+    if (state_ != State::Loaded && state_ != State::Absent) return false;
     if (narrow_ && !keepOriginal()) return false;
-    Parsed parsed = parse(text_, changes);
+    ini::Sections next = sections_;
+    for (const StoreWrite& w : writes)
+        next[w.section].insert(w.key, w.value);
+    const QByteArray bytes = ini::serialize(next);
     QString error;
-    if (!parsed.usable || !parsed.parses) {
-        report(reportedAccess_, QStringLiteral("no private copy can be made in %1; settings are "
-                                               "not saved")
-                                    .arg(QFileInfo(copyPath_).absolutePath()));
-        return false;
-    }
-    if (!replaceRegularFile(path_, parsed.bytes, &error)) {
+    if (!replaceRegularFile(path_, bytes, &error)) {
         report(reportedAccess_,
                QStringLiteral("cannot be written (%1); settings are not saved").arg(error));
         return false;
     }
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        values_.insert(it.key(), it.value());
-    text_ = original_ = parsed.bytes;
+    sections_ = std::move(next);
+    original_ = bytes;
     narrow_ = false;
     state_ = State::Loaded;
     seen_ = fileStamp(encodedPath_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ini_codec.h"
 #include "base/store_backend.h"
 #include "platform/file_stamp.h"
 
@@ -12,14 +13,18 @@ namespace kb {
 // The store kept in an INI file in QSettings' dialect, which earlier versions wrote.
 //
 // The file is opened by the program itself, never by name through a library that could
-// block on it or write elsewhere:
+// block on it:
 //  - only a regular file, or a link to one, is read or written, judged on the opened
 //    descriptor; anything else is reported once and treated like a file that cannot be read;
 //  - a byte-order mark at the start is dropped; a line that is not UTF-8 is read in the
 //    system code page (932), and the file's original bytes are kept once beside it as
 //    "<file>.orig" before it is first rewritten;
+//  - the file is parsed and written in memory, and a save of one action's values puts a new
+//    file beside it in its place in one rename; nothing is ever written outside its folder;
 //  - a save waits a bounded time for the lock another copy holds;
-//  - temporary copies left by a save that was killed are removed at start.
+//  - temporary copies left by a save that was killed are removed at start;
+//  - a file its owner may not write, or one with several hard links (a save would split them),
+//    is read but never written.
 //
 // A store that cannot be read or written is reported once on standard error with its file's
 // path and the program goes on with what it could read. A file that does not parse (a
@@ -44,34 +49,21 @@ public:
     static constexpr int kStaleTemporarySeconds = 60;
 
 private:
-    enum class State { Absent, Loaded, Unparsable, Unusable };
-    struct Parsed {
-        bool usable = false; // the private copy could be made, and written when asked
-        bool parses = false;
-        QHash<QString, QString> values;
-        QByteArray bytes; // the file QSettings wrote, when given changes
-    };
-    // Runs QSettings over `text` in the private copy, with `changes` applied and written.
-    Parsed parse(const QByteArray& text, const QHash<QString, QString>& changes);
+    enum class State { Absent, Loaded, Unparsable, Unusable, ReadOnly };
     void load();
     void syncIfChanged();
     bool keepOriginal();
     void removeStaleTemporaries();
-    void removeStalePrivateCopies();
     void report(bool& flag, const QString& why);
 
     QString path_;
     QByteArray encodedPath_;
-    // A private file QSettings parses and writes in place of the user's.
-    QString copyPath_;
-    qint64 copyGeneration_ = 0;
-    // What the file held at the last load, as UTF-8 for QSettings, and the values parsed.
+    // What the file held at the last load, and what it parsed to.
     State state_ = State::Absent;
-    QByteArray text_;
     QByteArray original_;
     bool narrow_ = false;
-    QHash<QString, QString> values_;
-    // The file as the last load saw it; reads load only when it changed.
+    ini::Sections sections_;
+    // The file as the last load saw it: while it looks the same, what it parsed to stands.
     FileStamp seen_;
     bool seenValid_ = false;
     bool reportedAccess_ = false;
