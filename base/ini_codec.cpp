@@ -229,7 +229,7 @@ QString unescapedValue(QByteArrayView str) {
         } else if (ch == ',' && !inQuotes) {
             if (!currentQuoted) chopTrailingBlanks(current, chopLimit);
             isList = true;
-            items.append(plainText(current));
+            items.append(current);
             current.clear();
             currentQuoted = false;
             ++i;
@@ -245,7 +245,14 @@ QString unescapedValue(QByteArrayView str) {
     }
     if (!currentQuoted && !danglingEscape) chopTrailingBlanks(current, chopLimit);
     if (!isList) return plainText(current);
-    items.append(plainText(current));
+    items.append(current);
+    // "@@" stands for '@' in a list; any other marked item makes it a list of variants,
+    // which QSettings gives as no text.
+    for (QString& item : items) {
+        if (!item.startsWith(QLatin1Char('@'))) continue;
+        if (!item.startsWith(QLatin1String("@@"))) return {};
+        item.remove(0, 1);
+    }
     return items.join(QLatin1Char(','));
 }
 
@@ -352,7 +359,7 @@ Parsed parse(QByteArrayView data) {
         for (auto k = s->cbegin(); k != s->cend(); ++k) {
             const QString full = s.key().isEmpty() ? k.key() : s.key() + QLatin1Char('/') + k.key();
             const qsizetype slash = full.indexOf(QLatin1Char('/'));
-            if (slash < 0)
+            if (slash <= 0)
                 regrouped[QString()].insert(full, *k);
             else
                 regrouped[full.left(slash)].insert(full.sliced(slash + 1), *k);

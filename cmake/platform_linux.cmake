@@ -82,3 +82,6 @@ set(KB_PLATFORM_SOURCES
     platform/x11/x11_window_system.h)
 
 set(KB_PLATFORM_LIBS X11::X11 X11::Xi)
+
+# The tests' own per-system sources end in this name (tests/support/*_linux.cpp).
+set(KB_TEST_SYSTEM linux)
