@@ -7,7 +7,9 @@
 #include "tests/support/test_support.h"
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
+#include "ui/shown_text.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QUrl>
 
@@ -20,6 +22,23 @@ QMimeData* uriList(const QList<QUrl>& urls) {
     mime->setUrls(urls);
     return mime;
 }
+
+// A drag's data as another program hands it over, byte for byte; a QMimeData of this process
+// would decode text/uri-list on setData and hide bytes that are not UTF-8.
+class ForeignUriList : public QMimeData {
+public:
+    explicit ForeignUriList(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        return hasFormat(type) ? QVariant(bytes_) : QVariant();
+    }
+
+private:
+    QByteArray bytes_;
+};
 
 } // namespace
 
@@ -85,6 +104,53 @@ private slots:
         QCOMPARE(t->get("Page1", "AppPath4", "<none>"),
                  taken ? QStringLiteral("/usr/bin/tool0") : QStringLiteral("<none>"));
         QVERIFY(t->fake.boxes.shown.isEmpty());
+    }
+
+    // Items the bar cannot keep as they are: refused while dragged (the no-drop pointer), and
+    // nothing stored or asked even on a configured button.
+    void itemsThatCannotBeKeptAreRefused_data() {
+        QTest::addColumn<QByteArray>("list"); // text/uri-list as the source sends it
+        QTest::addColumn<bool>("taken");
+        const QByteArray longest =
+            "https://example.org/" + QByteArray(kEditableLineChars - 20, 'a');
+        QTest::newRow("Latin-1 file name, escaped")
+            << QByteArray("file:///tmp/caf%E9-tool\r\n") << false;
+        QTest::newRow("Latin-1 file name, raw")
+            << QByteArray("file:///tmp/caf\xe9-tool\r\n") << false;
+        QTest::newRow("UTF-8 file name") << QByteArray("file:///tmp/caf%C3%A9-tool\r\n") << true;
+        QTest::newRow("address as long as the dialog edits") << longest + "\r\n" << true;
+        QTest::newRow("address one longer") << longest + "a\r\n" << false;
+        QTest::newRow("address of 10 MB")
+            << "https://example.org/" + QByteArray(10 * 1024 * 1024, 'a') + "\r\n"
+            << false;
+        QTest::newRow("one item among comments")
+            << QByteArray("# from a file manager\r\nfile:///tmp/tool\r\n") << true;
+    }
+    void itemsThatCannotBeKeptAreRefused() {
+        QFETCH(QByteArray, list);
+        QFETCH(bool, taken);
+        t->set("Page1", "AppName4", "old");
+        t->set("Page1", "AppPath4", "/bin/old");
+        t->fake.boxes.expect(mb::kIdYes);
+        Form1* b = bar();
+        const QPoint pos = centreOf(b->Mainbtn[3]);
+        ForeignUriList mime(list);
+        QElapsedTimer clock;
+        clock.start();
+        QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &enter);
+        QDragMoveEvent move(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &move);
+        QCOMPARE(move.isAccepted(), taken);
+        if (!taken) {
+            QDropEvent dropped(QPointF(pos), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(b, &dropped);
+            QCoreApplication::processEvents();
+            QVERIFY(!dropped.isAccepted());
+            QCOMPARE(t->get("Page1", "AppPath4"), QStringLiteral("/bin/old"));
+            QVERIFY(t->fake.boxes.shown.isEmpty());
+        }
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void theItemSeenWhileDraggingCountsWhenTheDropBringsNoData() {
