@@ -220,6 +220,32 @@ done
 kb_check "no path started a shell" [ ! -e "$marker" ]
 kb_check "the FIFO skin files are left FIFOs" [ -p "$skins/fifo/kb_back.bmp" ]
 
+# --- Drops the bar cannot keep, on a configured button: a file whose name is Latin-1 on disk
+# (stored as "caf\uFFFD-tool" before, so that a click found nothing) and an address of 10 MB
+# (the bar froze). Both are refused while dragged, and the button keeps its item.
+fresh
+latin=$KB_E2E_DIR/caf$'\xe9'-tool
+printf '#!/bin/sh\n' >"$latin"
+printf 'file://%s/caf%%E9-tool\n' "$KB_E2E_DIR" >"$KB_E2E_DIR/latin.url"
+{
+    printf 'https://example.org/'
+    head -c 10485760 /dev/zero | tr '\0' a
+    printf '\n'
+} >"$KB_E2E_DIR/huge.url"
+kb_store_set Settings 窓X 1500 Settings 窓Y 1500 Page1 AppName1 keep Page1 AppPath1 /bin/true
+start_bar
+read -r bx by <<<"$(kb_window_pos "$bar")"
+start=$SECONDS
+kb_check "10 MB address: the drop is refused" \
+    [ "$(KB_DRAG_WAIT=30 kb_drag_to $((bx + 28)) $((by + 10)) "@$KB_E2E_DIR/huge.url")" = ignore ]
+kb_check "10 MB address: within 10 s" [ $((SECONDS - start)) -le 10 ]
+kb_check "Latin-1 file name: the drop is refused" \
+    [ "$(kb_drag_to $((bx + 28)) $((by + 10)) "@$KB_E2E_DIR/latin.url")" = ignore ]
+kb_check "Latin-1 file name: said once" said_once "not UTF-8 text.*caf%E9-tool"
+kb_check "refused drops: no question" [ -z "$(kb_find_titled Kestrel)" ]
+kb_check "refused drops: the button keeps its item" [ "$(kb_store_get Page1 AppPath1)" = /bin/true ]
+kb_check "refused drops: the bar answers its menu and exits" exit_bar
+
 # --- A session bus whose daemon was stopped: it takes the connection and then says nothing.
 # The start waited for it without end and took no SIGTERM.
 fresh
