@@ -45,7 +45,8 @@ QString WinProfileStrings::read(const QString& file, const QString& section, con
     const DWORD length =
         GetPrivateProfileStringA(toNarrow(section).constData(), toNarrow(key).constData(), "",
                                  value, sizeof value, path.constData());
-    QByteArray bytes(value, int(length));
+    // The text ends at its NUL: Wine counts a character it could not fit in the length.
+    QByteArray bytes(value, int(qstrnlen(value, length)));
     // The cut at the buffer may fall inside a double-byte character: its lead byte goes.
     qsizetype i = 0;
     while (i < bytes.size())
