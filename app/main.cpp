@@ -3,6 +3,7 @@
 #include "base/settings_store.h"
 #include "platform/platform.h"
 #include "platform/running_copy.h"
+#include "platform/user_store.h"
 #include "resources/resources.h"
 #include "ui/ui_fonts.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrelbar: already running here, but that copy does not answer\n");
         return 1;
     }
-    kb::SettingsStore store;
+    kb::SettingsStore store(kb::openUserStore());
     kb::Module1 module(services, store);
 
     // Creating the start-up window runs its load steps (the skin, which creates the bar
