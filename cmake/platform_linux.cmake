@@ -95,3 +95,5 @@ set(KB_PLATFORM_PUBLIC_LIBS Qt6::DBus)
 
 # The tests' own per-system sources end in this name (tests/support/*_linux.cpp).
 set(KB_TEST_SYSTEM linux)
+
+include(${CMAKE_CURRENT_LIST_DIR}/hardening.cmake)
