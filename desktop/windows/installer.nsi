@@ -4,12 +4,13 @@
 ;            -DKB_DEFINES=<its size> -DKB_ICON=<ico> -DKB_OUTFILE=<exe> installer.nsi
 ; It installs for every user into Program Files, adds a Start-menu shortcut and an entry in
 ; Add/Remove Programs. Silent with /S (installer and uninstaller alike).
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs where the program runs, and Wine needs no
+; 32-bit part to test it.
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 !include "${KB_DEFINES}"
 
 !define KB_NAME "Kestrelbar"
@@ -42,10 +43,6 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${KB_NAME}"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "${KB_NAME} needs 64-bit Windows." /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
 FunctionEnd
 
