@@ -102,16 +102,18 @@ kb_wine_winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 kb_wine_path() { # kb_wine_path 'C:\Program Files\...'
     local path=$1 drive
-    drive=$(tr 'A-Z' 'a-z' <<<"${path:0:1}")
+    drive=${path:0:1}
+    drive=${drive,,}
     path=${path:2}
     printf '%s/dosdevices/%s:%s' "$WINEPREFIX" "$drive" "${path//\\//}"
 }
 
-# reg query prints "    NAME    REG_SZ    DATA" in the console's code page; data is read as
-# the rest of the line after the type.
+# reg query prints "    NAME    REG_SZ    DATA" in the console's code page (932 here); data
+# is read as the rest of the line after the type.
 kb_wine_reg_get() { # kb_wine_reg_get KEY VALUE
     local out
-    out=$(kb_wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r') || return 1
+    out=$(kb_wine reg query "$1" /v "$2" 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r') ||
+        return 1
     sed -n "s/^ *$(kb_sed_quote "$2") \{4\}REG_[A-Z_]*\( \{4\}\)\{0,1\}//p" <<<"$out" | head -n 1 |
         grep -m 1 '' || return 1
 }
