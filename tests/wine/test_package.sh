@@ -15,17 +15,15 @@ if [ -z "$setup" ] || [ -z "$zip" ]; then
     echo "FAIL: no package in $KB_WIN_BUILD (cmake --build $KB_WIN_BUILD --target package-windows)" >&2
     exit 1
 fi
-# Every Windows program here, the bar included, is run by Wine's loader; the store is the
-# prefix's registry, read and written with reg.
-KB_BIN=$KB_WINE KB_STORE_TOOL=$KB_WINE
-kb_e2e_start 1024x768
-kb_wine_prefix
+# The package must carry its own DLLs: no WINEPATH into the Qt build.
+unset KB_QT_WINDOWS_PREFIX
+kb_wine_start 1024x768
 
 store='HKCU\Software\VB and VBA Program Settings\Kestrelbar'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrelbar'
 program_dir='C:\Program Files\Kestrelbar'
-installed=$(kb_wine_path "$program_dir")
-start_menu=$(kb_wine_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
+installed=$(kb_wine_unix_path "$program_dir")
+start_menu=$(kb_wine_unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
 
 # --- The installer, silent.
 kb_check "the installer runs silently (/S) and succeeds" kb_wine "$setup" /S
@@ -120,7 +118,7 @@ answer() {
 store_is() { [ "$(kb_wine_reg_get "$store\\$1" "$2")" = "$3" ]; }
 
 started=$(date +%s%N)
-kb_wine_start "$installed/kestrelbar.exe"
+kb_wine_spawn "$installed/kestrelbar.exe"
 bar_pid=$KB_WINE_PID
 if ! bar=$(kb_wait_first 30 "bar window" find_bar); then
     kb_check "the installed bar comes up" false
@@ -140,7 +138,7 @@ kb_check "a click on button 1 opens its path through the shell" kb_wait_file "$m
 
 # The hotkey under a Wine window: Wine reports keys to GetAsyncKeyState only while one of its
 # windows has the X focus, so the window in front is notepad, focused by a click.
-kb_wine_start notepad
+kb_wine_spawn notepad
 if notepad=$(kb_wait_first 20 "notepad window" xdotool search --onlyvisible --class '^notepad\.exe$'); then
     xdotool windowmove "$notepad" 0 0 windowsize "$notepad" 700 400
     kb_wait_for 5 window_is "$notepad" "0 0"
@@ -215,7 +213,7 @@ kb_check "the buttons too" store_is Page1 AppPath1 "$(kb_wine_winpath "$work/ope
 mkdir -p "$work/unzipped"
 (cd "$work/unzipped" && cmake -E tar xf "$zip")
 kb_check "the zip holds the program in a Kestrelbar folder" test -f "$work/unzipped/Kestrelbar/kestrelbar.exe"
-kb_wine_start "$work/unzipped/Kestrelbar/kestrelbar.exe"
+kb_wine_spawn "$work/unzipped/Kestrelbar/kestrelbar.exe"
 bar_pid=$KB_WINE_PID
 unzipped_bar_placed() { local w; w=$(find_bar) && window_is "$w" "160 230"; }
 kb_check "the unzipped bar comes up where the last run left it" kb_wait_for 30 unzipped_bar_placed
