@@ -83,7 +83,8 @@ wait_titled() { kb_wait_first "${2:-10}" "Wine window titled '$1'" find_titled "
 find_menu() {
     local wid
     for wid in $(wine_windows); do
-        [ "$wid" != "$bar" ] && xwininfo -id "$wid" | grep -q 'Override Redirect State: yes' &&
+        [ "$wid" != "$bar" ] &&
+            xwininfo -id "$wid" | grep 'Override Redirect State: yes' >/dev/null &&
             { echo "$wid"; return 0; }
     done
     return 1
@@ -92,7 +93,8 @@ find_menu() {
 find_icon() {
     local wid
     for wid in $(xdotool search --onlyvisible --class '^explorer\.exe$' 2>/dev/null); do
-        xwininfo -children -id "$wid" | grep -q 'Parent window id: .*YXTrayEmbedder' &&
+        # (grep reads all of it: a pipe cut short would fail under pipefail)
+        xwininfo -children -id "$wid" | grep 'Parent window id: .*YXTrayEmbedder' >/dev/null &&
             { echo "$wid"; return 0; }
     done
     return 1
@@ -157,7 +159,12 @@ kb_click_in "$bar" 370 10
 if form3=$(wait_titled "Kestrelbar の設定"); then
     kb_check "the settings button opens the dialog" true
     kb_click_in "$form3" 366 198 # スキン情報
-    kb_check "the skin information box carries the skin's name ($skin_name)" answer "$skin_name"
+    if answer "$skin_name"; then
+        kb_check "the skin information box carries the skin's name ($skin_name)" true
+    else
+        kb_check "the skin information box carries the skin's name ($skin_name)" false
+        answer Kestrel # whatever box came instead, so the rest can go on
+    fi
     kb_click_in "$form3" 279 326 # 常に手前で表示
     kb_click_in "$form3" 308 354 # OK
     kb_check "OK closes the dialog" kb_wait_gone "$form3"
