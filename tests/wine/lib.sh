@@ -28,6 +28,8 @@
 #   kb_wine_reg_get KEY VALUE  print a registry value's data (exit 1 when missing)
 
 KB_WINE=${KB_WINE:-/usr/lib/wine/wine64}
+# The server itself: Debian's wineserver wrapper adds -p0, which ends a persistent server.
+KB_WINESERVER=${KB_WINESERVER:-/usr/lib/wine/wineserver64}
 KB_WINE_PID=
 
 kb_wine_japanese_locale() {
@@ -82,15 +84,20 @@ kb_wine() {
 
 kb_wine_start() {
     local tool
-    for tool in "$KB_WINE" wineserver; do
+    for tool in "$KB_WINE" "$KB_WINESERVER"; do
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
     done
     KB_WINE_CACHE=${KB_WINE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrelbar}
     kb_e2e_display "${1:-1280x800}"
     kb_wine_env
-    # One server for the run, ended by its process id with the rest.
-    wineserver -f -p >"$KB_E2E_DIR/wineserver.log" 2>&1 &
+    # One server for the run, ended with the rest; the prefix's folder must exist first, or it
+    # gives up and wineboot starts one that outlives the run. At the end it is asked to end
+    # every program of this prefix (services and drivers Wine started with it), then the rest
+    # of the clean-up runs.
+    mkdir -p "$WINEPREFIX"
+    "$KB_WINESERVER" -f -p >"$KB_E2E_DIR/wineserver.log" 2>&1 &
     KB_E2E_PIDS+=($!)
+    trap 'kb_wine_stop; kb_e2e_cleanup' EXIT
     local started=$SECONDS
     kb_wine wineboot --init >"$KB_E2E_DIR/wineboot.log" 2>&1
     # One import (each Wine program takes a while to start): Windows 10, no crash dialog, and
@@ -133,4 +140,9 @@ kb_wine_reg_get() { # kb_wine_reg_get KEY VALUE
         return 1
     name=$(sed 's/[][\.*^$/]/\\&/g' <<<"$2")
     sed -n "s/^ *$name \{4\}REG_[A-Z_]*\( \{4\}\)\{0,1\}//p" <<<"$out" | grep -m 1 ''
+}
+
+kb_wine_stop() {
+    [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] && timeout 10 "$KB_WINESERVER" -k 2>/dev/null
+    return 0
 }
