@@ -39,6 +39,7 @@ set(KB_PLATFORM_SOURCES
     platform/running_copy.h
     platform/shell.h
     platform/tray.h
+    platform/user_store.h
     platform/window_system.h
     platform/linux/dbus_activation.cpp
     platform/linux/dbus_activation.h
@@ -61,6 +62,7 @@ set(KB_PLATFORM_SOURCES
     platform/linux/portal_trigger.h
     platform/linux/status_notifier_host.cpp
     platform/linux/status_notifier_host.h
+    platform/linux/user_store_linux.cpp
     platform/qt/file_type_filter.cpp
     platform/qt/file_type_filter.h
     platform/qt/qt_common_dialogs.cpp
@@ -90,3 +92,8 @@ set(KB_PLATFORM_SOURCES
 
 set(KB_PLATFORM_LIBS X11::X11 X11::Xi)
 set(KB_PLATFORM_PUBLIC_LIBS Qt6::DBus)
+
+# The tests' own per-system sources end in this name (tests/support/*_linux.cpp).
+set(KB_TEST_SYSTEM linux)
+
+include(${CMAKE_CURRENT_LIST_DIR}/hardening.cmake)

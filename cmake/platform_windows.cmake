@@ -35,6 +35,7 @@ set(KB_PLATFORM_SOURCES
     platform/notify_icon_record.h
     platform/path_separator.h
     platform/platform.h
+    platform/user_store.h
     platform/profile_strings.h
     platform/running_copy.h
     platform/shell.h
@@ -56,6 +57,7 @@ set(KB_PLATFORM_SOURCES
     platform/win/registry_store.h
     platform/win/shell_help.cpp
     platform/win/shell_help.h
+    platform/win/user_store_win.cpp
     platform/win/win_close_requests.cpp
     platform/win/win_close_requests.h
     platform/win/win_common_dialogs.cpp
@@ -84,3 +86,6 @@ set(KB_PLATFORM_PUBLIC_LIBS)
 # A program for the desktop (no console window), with its icon.
 set(KB_PROGRAM_SOURCES platform/win/kestrelbar.rc)
 set(KB_PROGRAM_PROPERTIES WIN32_EXECUTABLE TRUE)
+
+# The tests' own per-system sources end in this name (tests/support/*_windows.cpp).
+set(KB_TEST_SYSTEM windows)

@@ -19,8 +19,8 @@ bool displayAvailable(std::string*) {
     return true;
 }
 
-std::string prepareSession() {
-    return {};
+bool prepareSession(std::string*) {
+    return true;
 }
 
 void settleSession() {}
