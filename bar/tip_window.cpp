@@ -12,7 +12,6 @@
 #include "ui/shown_text.h"
 #include "ui/ui_fonts.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -130,15 +129,6 @@ void frmTTP::paintEvent(QPaintEvent*) {
     p.drawLine(r.topRight(), r.bottomRight());
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(r.adjusted(1, 1, -2, -2));
-}
-
-void frmTTP::keyPressEvent(QKeyEvent* event) {
-    // Run is the default button: Enter presses it wherever the focus is in the tip.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Command3->animateClick();
-        return;
-    }
-    TrackedWidget::keyPressEvent(event);
 }
 
 void frmTTP::Command3_Click() {
