@@ -35,7 +35,7 @@ frmTTP::frmTTP(Module1& app)
     : TrackedWidget(app.existingForm1(), Qt::Tool | Qt::FramelessWindowHint), app_(app) {
     setObjectName(QStringLiteral("frmTTP"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(QStringLiteral("frmTTP"));
+    setWindowTitle(QString()); // no caption, so window lists have no name to show
     const int tx = app.TwipsPerPixelX(), ty = app.TwipsPerPixelY();
     // Twips of the client area to pixels of the window.
     auto place = [&](QWidget* w, int left, int top, int width, int height) {
