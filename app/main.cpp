@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/running_copy.h"
 #include "resources/resources.h"
+#include "ui/dialog_language.h"
 #include "ui/ui_fonts.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(kb::defaultUiFont());
     QApplication::setWindowIcon(kb::programIcon());
+    kb::installDialogLanguage();
 
     kb::NativePlatform native;
     const kb::Platform services = native.services();
