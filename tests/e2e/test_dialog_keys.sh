@@ -6,12 +6,9 @@
 source "$(dirname "$0")/lib.sh"
 kb_e2e_start 1024x768
 
+# The item: a script that leaves a mark when it runs.
 ran=$KB_E2E_DIR/ran
-cat >"$KB_E2E_DIR/item.sh" <<SCRIPT
-#!/bin/sh
-touch '$ran'
-SCRIPT
-chmod +x "$KB_E2E_DIR/item.sh"
+kb_mark_script "$KB_E2E_DIR/item.sh" "$ran"
 # Page 2's button 1 is red: the bar shows it only once page 2 is chosen.
 kb_store_set Page1 AppName1 Marker Page1 AppPath1 "$KB_E2E_DIR/item.sh" \
     Page2 BtnColor1 255 Settings FormTopMost 1 Settings 窓X 1500 Settings 窓Y 1500

@@ -8,11 +8,7 @@ kb_e2e_start
 
 # The item: a script that leaves a mark when it runs.
 ran=$KB_E2E_DIR/ran
-cat >"$KB_E2E_DIR/item.sh" <<SCRIPT
-#!/bin/sh
-touch '$ran'
-SCRIPT
-chmod +x "$KB_E2E_DIR/item.sh"
+kb_mark_script "$KB_E2E_DIR/item.sh" "$ran"
 # 1500 twips = 100 pixels.
 kb_store_set Page1 AppName1 Marker Page1 AppPath1 "$KB_E2E_DIR/item.sh" \
     Page1 Comment1 "leaves a mark" Settings 窓X 1500 Settings 窓Y 1500
