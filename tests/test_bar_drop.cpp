@@ -8,6 +8,7 @@
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 
@@ -83,7 +84,7 @@ private slots:
         if (taken) QCOMPARE(move.dropAction(), Qt::CopyAction);
         QCOMPARE(drop(pos, urls), taken);
         QCOMPARE(t->get("Page1", "AppPath4", "<none>"),
-                 taken ? QStringLiteral("/usr/bin/tool0") : QStringLiteral("<none>"));
+                 taken ? QDir::toNativeSeparators("/usr/bin/tool0") : QStringLiteral("<none>"));
         QVERIFY(t->fake.boxes.shown.isEmpty());
     }
 
@@ -100,7 +101,7 @@ private slots:
         QApplication::sendEvent(b, &dropped);
         QCoreApplication::processEvents();
         QVERIFY(dropped.isAccepted());
-        QCOMPARE(t->get("Page1", "AppPath4"), QStringLiteral("/usr/bin/tool"));
+        QCOMPARE(t->get("Page1", "AppPath4"), QDir::toNativeSeparators("/usr/bin/tool"));
     }
 
     void whatADroppedItemStores_data() {
@@ -133,13 +134,16 @@ private slots:
         t->app().CurPage = 2;
         QVERIFY(drop(centreOf(b->Mainbtn[3]), {url}));
         // The current page only, written the way the button editor writes it.
-        QCOMPARE(t->get("Page2", "AppPath4"), path);
+        // A file's path is stored as the platform's users write it; an address as it is.
+        const QString stored =
+            path.contains(QLatin1Char(':')) ? path : QDir::toNativeSeparators(path);
+        QCOMPARE(t->get("Page2", "AppPath4"), stored);
         QCOMPARE(t->get("Page2", "AppName4"), name);
         QCOMPARE(t->get("Page2", "Comment4", "<none>"), QString());
         QCOMPARE(t->get("Page2", "BtnColor4"), QStringLiteral("255"));
         QCOMPARE(t->get("Page1", "AppPath4", "<none>"), QStringLiteral("<none>"));
         QCOMPARE(b->Mainbtn[3]->accessibleName(), QStringLiteral("4: ") + name);
-        QCOMPARE(b->Mainbtn[3]->accessibleDescription(), path);
+        QCOMPARE(b->Mainbtn[3]->accessibleDescription(), stored);
     }
 
     void aDesktopEntryGivesItsLocalisedNameAndComment() {
@@ -153,7 +157,7 @@ private slots:
         const bool taken = drop(centreOf(bar()->Mainbtn[0]), {QUrl::fromLocalFile(entry)});
         qputenv("LC_ALL", "C.UTF-8");
         QVERIFY(taken);
-        QCOMPARE(t->get("Page1", "AppPath1"), entry);
+        QCOMPARE(t->get("Page1", "AppPath1"), QDir::toNativeSeparators(entry));
         QCOMPARE(t->get("Page1", "AppName1"), QString::fromUtf8("ビューア"));
         QCOMPARE(t->get("Page1", "Comment1"), QString::fromUtf8("画像を表示します"));
         // An empty button: no default colour of its own, so the button face as the editor saves it.
@@ -179,7 +183,8 @@ private slots:
                  QString::fromUtf8("ボタン 4 の「Old」を「new」に置き換えますか？"));
         QCOMPARE(t->fake.boxes.shown[0].flags, unsigned(mb::kYesNo | mb::kIconQuestion));
         const bool yes = answer == mb::kIdYes;
-        QCOMPARE(t->get("Page1", "AppPath4"), yes ? "/usr/bin/new" : "/usr/bin/old");
+        QCOMPARE(t->get("Page1", "AppPath4"),
+                 yes ? QDir::toNativeSeparators("/usr/bin/new") : "/usr/bin/old");
         QCOMPARE(t->get("Page1", "AppName4"), yes ? "new" : "Old");
         QCOMPARE(t->get("Page1", "Comment4"), yes ? "" : "my note");
         QCOMPARE(t->get("Page1", "BtnColor4"), QStringLiteral("65280"));
@@ -197,11 +202,11 @@ private slots:
         QVERIFY(drop(centreOf(b->Mainbtn[3]), {QUrl::fromLocalFile("/usr/bin/new")}));
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->Label1->fullText(), QStringLiteral("new"));
-        QCOMPARE(tip->Label2->fullText(), QStringLiteral("/usr/bin/new"));
+        QCOMPARE(tip->Label2->fullText(), QDir::toNativeSeparators("/usr/bin/new"));
         QCOMPARE(tip->pos(), at);
         // A click now opens the new item.
         b->Mainbtn[3]->click();
-        QCOMPARE(t->fake.shell.calls.back().file, QStringLiteral("/usr/bin/new"));
+        QCOMPARE(t->fake.shell.calls.back().file, QDir::toNativeSeparators("/usr/bin/new"));
     }
 };
 

@@ -2,6 +2,7 @@
 // loads that fail leaving their slot, hostile files refused, and the folder check and
 // information box with their exact texts.
 #include "bar/launcher_bar.h"
+#include "platform/path_separator.h"
 #include "skin/skin_picture.h"
 #include "skin/skins.h"
 #include "tests/support/bitmap_fixture.h"
@@ -325,16 +326,14 @@ void SkinsTest::topDownFolderIsCompleteAndShown() {
 void SkinsTest::addyenmark_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("root") << "/"
-                          << "/";
+    // The separator is the one the platform's users write.
+    const QString sep(kPathSeparator);
+    QTest::newRow("root") << sep << sep;
     QTest::newRow("folder") << "/home/u/skins"
-                            << "/home/u/skins/";
-    QTest::newRow("already ends in one") << "/home/u/skins/"
-                                         << "/home/u/skins/";
-    QTest::newRow("empty") << ""
-                           << "/";
-    QTest::newRow("only the last one counts") << "/a//"
-                                              << "/a//";
+                            << "/home/u/skins" + sep;
+    QTest::newRow("already ends in one") << "/home/u/skins" + sep << "/home/u/skins" + sep;
+    QTest::newRow("empty") << "" << sep;
+    QTest::newRow("only the last one counts") << "/a" + sep + sep << "/a" + sep + sep;
 }
 
 void SkinsTest::addyenmark() {
@@ -406,7 +405,8 @@ void SkinsTest::missingFilesKeepTheAuthorLine() {
 void SkinsTest::hiddenFileCountsAsMissingButLoads() {
     TestApp t;
     const QString folder = makeSkin(t.dir, "hidden", Qt::red);
-    t.fake.files.hidden.insert(folder + "/kb_back.bmp");
+    // The skin names its files with the platform's separator.
+    t.fake.files.hidden.insert(folder + kPathSeparator + "kb_back.bmp");
     LabelsView view;
     CheckSkinFolder(t.app(), folder, view);
     QCOMPARE(view.label9_, "必要な画像データが 1個足りません");
@@ -446,7 +446,7 @@ void SkinsTest::showSkinInfoWithoutInformationFile() {
     QCOMPARE(t.fake.boxes.shown.first().caption, "Kestrel");
     // A hidden information file is as good as none.
     writeBytes(folder + "/kb_skin.txt", "[General]\nAuthor=Ann\n");
-    t.fake.files.hidden.insert(folder + "/kb_skin.txt");
+    t.fake.files.hidden.insert(folder + kPathSeparator + "kb_skin.txt");
     t.fake.boxes.expect(mb::kIdOk);
     ShowSkinInfo(t.app(), folder, view);
     QCOMPARE(t.fake.boxes.shown.last().text, "スキン情報を参照できません");

@@ -28,6 +28,8 @@
 #   kb_e2e_scratch                the scratch folder and private environment alone, no X server
 #                                 (kb_e2e_start calls it; call it first to work before X starts)
 #   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
+#   kb_e2e_display [WxH]          the same without looking for the program and the store helper
+#                                 (for scripts that run other programs: Windows ones under Wine)
 #   kb_mutter_start [--no-x11]    start GNOME's compositor headless (1280x800) on a private
 #                                 session bus, as a Wayland session: WAYLAND_DISPLAY and, with
 #                                 its Xwayland, DISPLAY and XAUTHORITY (instead of kb_e2e_start)
@@ -141,6 +143,15 @@ kb_e2e_start() {
     done
     [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
     [ -x "$KB_STORE_TOOL" ] || { echo "FAIL: no store helper at $KB_STORE_TOOL" >&2; exit 1; }
+    kb_e2e_display "$size"
+}
+
+kb_e2e_display() {
+    local size=${1:-1280x800}
+    local tool wm=${KB_E2E_WM:-icewm}
+    for tool in Xvfb "$wm"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    done
     kb_e2e_scratch
 
     # The server picks a free display itself and writes its number once it accepts clients.
