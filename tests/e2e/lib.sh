@@ -487,6 +487,11 @@ kb_wm_state() {
         tr ',' '\n' | sed 's/ //g; /^$/d'
 }
 
+kb_mark_script() { # kb_mark_script FILE MARK: an executable that leaves MARK when it runs
+    printf '#!/bin/sh\ntouch %q\n' "$2" >"$1"
+    chmod +x "$1"
+}
+
 kb_wait_file() { kb_wait_for "${2:-10}" test -s "$1"; }
 
 kb_bus_owned() {
