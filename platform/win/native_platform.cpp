@@ -1,6 +1,5 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_message_boxes.h"
-#include "platform/qt/qt_tray.h"
 #include "platform/win/shell_help.h"
 #include "platform/win/win_close_requests.h"
 #include "platform/win/win_common_dialogs.h"
@@ -10,6 +9,7 @@
 #include "platform/win/win_profile_strings.h"
 #include "platform/win/win_running_copy.h"
 #include "platform/win/win_shell.h"
+#include "platform/win/win_tray.h"
 #include "platform/win/win_window_system.h"
 
 namespace kb {
@@ -29,7 +29,7 @@ struct NativePlatform::Impl {
     WinWindowSystem windows;
     WinShell shell;
     WinKeyState keys;
-    QtTray tray; // Shell_NotifyIcon through QSystemTrayIcon; the owner pops the menu itself
+    WinTray tray;
     QtMessageBoxes boxes;
     WinCommonDialogs dialogs;
     ShellHelp help;
