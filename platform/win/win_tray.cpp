@@ -39,10 +39,12 @@ WinTray::WinTray() {
 }
 
 WinTray::~WinTray() {
-    for (auto& [shellId, entry] : icons_) Shell_NotifyIconW(NIM_DELETE, &entry.data);
+    for (auto& [shellId, entry] : icons_)
+        Shell_NotifyIconW(NIM_DELETE, &entry.data);
     if (window_) DestroyWindow(window_);
     UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
-    for (const auto& handle : std::as_const(iconHandles_)) DestroyIcon(handle.second);
+    for (const auto& handle : std::as_const(iconHandles_))
+        DestroyIcon(handle.second);
 }
 
 bool WinTray::notifyIcon(unsigned message, const QByteArray& bytes) {
@@ -132,7 +134,8 @@ void WinTray::notified(UINT shellId, int code) {
 
 void WinTray::addAgain() {
     // Explorer restarted: its notification area is new and empty.
-    for (auto& [shellId, entry] : icons_) Shell_NotifyIconW(NIM_ADD, &entry.data);
+    for (auto& [shellId, entry] : icons_)
+        Shell_NotifyIconW(NIM_ADD, &entry.data);
 }
 
 } // namespace kb
