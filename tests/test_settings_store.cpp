@@ -417,6 +417,9 @@ private slots:
         const QString text = err.text();
         if (keepsOriginal) {
             QCOMPARE(fileBytes(orig), content);
+            QCOMPARE(QFileInfo(orig).permissions() &
+                         ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QCOMPARE(text.count(QStringLiteral("kestrelbar: ")), 1);
             QVERIFY2(text.contains(orig), qPrintable(text));
         } else {
