@@ -50,6 +50,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/native_platform.cpp
     platform/linux/portal_global_shortcut.cpp
     platform/linux/portal_global_shortcut.h
+    platform/linux/portal_shortcut_list.cpp
+    platform/linux/portal_shortcut_list.h
     platform/linux/portal_trigger.cpp
     platform/linux/portal_trigger.h
     platform/qt/file_type_filter.cpp
