@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using kb::LinuxShell;
 
 namespace {
@@ -198,6 +203,39 @@ private slots:
     void missingFileOpensNothing() {
         QVERIFY(!shell_.execute(nullptr, "open", dir_.filePath("gone.txt"), dir_.path()));
         QVERIFY(!shell_.execute(nullptr, "open", "", dir_.path()));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(opened_));
+    }
+
+    // Nothing but a regular file or a folder is handed on: a reader of a FIFO blocks for good.
+    void specialFilesOpenNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO desktop entry") << "fifo:app.desktop";
+        QTest::newRow("FIFO document") << "fifo:notes.txt";
+        QTest::newRow("link to a FIFO") << "link:app.desktop";
+        QTest::newRow("socket") << "socket:bus";
+        QTest::newRow("device") << "device:/dev/null";
+    }
+    void specialFilesOpenNothing() {
+        QFETCH(QString, kind);
+        const QString how = kind.section(':', 0, 0), name = kind.section(':', 1);
+        const QString path = how == "device" ? name : dir_.filePath(name);
+        int socketFd = -1;
+        if (how == "fifo" || how == "link") {
+            const QString fifo = dir_.filePath(how == "link" ? "target" : name);
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            if (how == "link") QVERIFY(QFile::link(fifo, path));
+        } else if (how == "socket") {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, QFile::encodeName(path).constData(),
+                     sizeof address.sun_path);
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        }
+        const bool opened = shell_.execute(nullptr, "open", path, dir_.path());
+        if (socketFd >= 0) ::close(socketFd);
+        QVERIFY(!opened);
         QTest::qWait(100);
         QVERIFY(!QFile::exists(opened_));
     }

@@ -67,6 +67,12 @@ bool LinuxShell::execute(QWidget*, const QString& verb, const QString& file,
             report(file, QStringLiteral("no such file or folder"));
             return false;
         }
+        // A FIFO, a device or a socket blocks or floods whatever reads it: the opener's
+        // choice (a browser for a FIFO ".desktop") would hang on it and never end.
+        if (!info.isFile() && !info.isDir()) {
+            report(file, QStringLiteral("it is not a regular file or a folder"));
+            return false;
+        }
         // A desktop entry starts the application it describes, not an editor.
         if (isDesktopEntryPath(target)) {
             if (desktopEntries.start(target, directory, &error)) return true;

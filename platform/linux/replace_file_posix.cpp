@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -22,20 +21,6 @@ bool fail(QString* error, const QString& why) {
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-QString temporaryName(const QString& target) {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    // Both cases of letter always appear, so that what a killed save left is told from a
-    // user's own "<file>.backup" when it is cleared away.
-    for (;;) {
-        QString suffix;
-        for (int i = 0; i < kReplaceTemporarySuffix; ++i)
-            suffix +=
-                QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
-        if (suffix != suffix.toLower() && suffix != suffix.toUpper())
-            return target + QLatin1Char('.') + suffix;
-    }
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -82,10 +67,10 @@ bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* e
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(temporaryName(target));
-        // A new file gets the usual permissions less the umask; a replaced one keeps its own.
+        temporary = QFile::encodeName(replaceTemporaryName(target));
+        // Nobody else can open it while it is written; a replaced file's own mode follows.
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    exists ? 0600 : 0666);
+                    0600);
         if (fd < 0 && errno != EEXIST) return fail(error, systemError());
     }
     if (fd < 0) return fail(error, QStringLiteral("no temporary file could be made beside it"));
@@ -102,6 +87,13 @@ bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* e
     if (!ok) {
         ::unlink(temporary.constData());
         return fail(error, why);
+    }
+    // The rename itself reaches the disk only with the folder.
+    const int dir =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }
