@@ -53,11 +53,15 @@ set(KB_PLATFORM_SOURCES
     platform/linux/desktop_help.h
     platform/linux/desktop_session.cpp
     platform/linux/desktop_session.h
+    platform/linux/launch_environment.cpp
+    platform/linux/launch_environment.h
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp
     platform/linux/portal_global_shortcut.cpp
     platform/linux/portal_global_shortcut.h
+    platform/linux/portal_shortcut_list.cpp
+    platform/linux/portal_shortcut_list.h
     platform/linux/portal_trigger.cpp
     platform/linux/portal_trigger.h
     platform/linux/session_bus_probe.cpp
