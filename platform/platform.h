@@ -18,6 +18,7 @@ class CloseRequests;
 class RunningCopy;
 class GlobalShortcut;
 class FocusOwner;
+class ProfileStrings;
 
 // The platform services the program takes, one object each. The windows reach them through
 // the application context, never directly.
@@ -36,6 +37,7 @@ struct Platform {
     // The desktop's own shortcut for the hotkey; null where the key watcher sees the keys.
     GlobalShortcut* shortcut = nullptr;
     FocusOwner* focus = nullptr;
+    ProfileStrings* profiles = nullptr;
 };
 
 // Whether there is a display to show the windows on, checked before the toolkit starts (which
@@ -44,9 +46,9 @@ bool displayAvailable(std::string* why);
 
 // Settles, before the toolkit starts, what it would otherwise choose badly on its own: the X11
 // platform in a Wayland session that has an X server (unless the user chose a platform), and
-// no session bus started on demand when there is none. Returns a line for standard error, or
-// an empty text.
-std::string prepareSession();
+// no session bus started on demand when there is none. `line` gets a line for standard error,
+// or an empty text; false when the bar cannot run here at all.
+bool prepareSession(std::string* line);
 // Once the toolkit runs: takes what prepareSession() set for it out of the environment again,
 // so that the programs the bar starts inherit the session as it was.
 void settleSession();

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_shell.h"
 
 #include "formats/desktop_entry.h"
+#include "platform/linux/launch_environment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,7 @@ bool startProgram(const QString& program, const QStringList& args, const QString
     process.setProgram(program);
     process.setArguments(args);
     process.setWorkingDirectory(directory);
+    process.setProcessEnvironment(launchEnvironment());
     process.setStandardInputFile(QProcess::nullDevice());
     if (process.startDetached()) return true;
     *error = process.errorString();
@@ -63,6 +65,12 @@ bool LinuxShell::execute(QWidget*, const QString& verb, const QString& file,
         }
         if (!info.exists()) {
             report(file, QStringLiteral("no such file or folder"));
+            return false;
+        }
+        // A FIFO, a device or a socket blocks or floods whatever reads it: the opener's
+        // choice (a browser for a FIFO ".desktop") would hang on it and never end.
+        if (!info.isFile() && !info.isDir()) {
+            report(file, QStringLiteral("it is not a regular file or a folder"));
             return false;
         }
         // A desktop entry starts the application it describes, not an editor.

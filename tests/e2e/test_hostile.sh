@@ -150,6 +150,45 @@ kb_check "huge comment: the bar still answers its menu and exits" exit_bar
 kb_check "huge comment: the comment is kept whole" \
     [ "$(kb_store_get Page1 Comment1 | wc -c)" = 1048576 ]
 
+# --- Clicked items that no opener may read: a FIFO named .desktop starts nothing (a browser
+# blocked on it before). Launch feedback for an entry whose Name is most of a megabyte: a few
+# messages on the X server, not 52,427.
+fresh
+apps=$KB_E2E_DIR/apps
+rm -rf "$apps"
+mkdir -p "$apps"
+mkfifo "$apps/app.desktop"
+opened=$KB_E2E_DIR/opener-ran
+printf '#!/bin/sh\ntouch %s\n' "$opened" >"$apps/xdg-open"
+chmod +x "$apps/xdg-open"
+{
+    printf '[Desktop Entry]\nType=Application\nExec=true\nStartupNotify=true\nName='
+    head -c 300000 /dev/zero | tr '\0' x | sed 's/x/あ/g'
+    printf '\n'
+} >"$apps/big.desktop"
+messages=$KB_E2E_DIR/startup-messages
+pieces=$KB_E2E_DIR/startup-pieces
+rm -f "$messages" "$pieces"
+"$KB_BUILD/tests/kb_snwatch" "$messages" "$pieces" 2>>"$KB_E2E_DIR/snwatch.log" &
+KB_E2E_PIDS+=($!)
+kb_wait_for 5 test -e "$messages"
+kb_store_set Settings 窓X 1500 Settings 窓Y 1500 \
+    Page1 AppName1 fifo Page1 AppPath1 "$apps/app.desktop" \
+    Page1 AppName2 big Page1 AppPath2 "$apps/big.desktop"
+PATH="$apps:$PATH" start_bar
+kb_click_in "$bar" 28 10
+kb_check "FIFO .desktop: said once" kb_wait_for 5 said_once "app.desktop: it is not a regular file"
+sleep 0.5
+kb_check "FIFO .desktop: no opener started" [ ! -e "$opened" ]
+kb_click_in "$bar" 36 10
+kb_check "huge Name: the launch is announced" kb_wait_for 5 grep -q '^new: ' "$messages"
+kb_check "huge Name: in fewer than 60 client messages (it took 52,427)" \
+    [ "$(cat "$pieces")" -lt 60 ]
+kb_check "huge Name: the name shown is whole characters" \
+    bash -c "grep '^new: ' '$messages' | grep -o 'NAME=\"[^\"]*\"' | grep -q '^NAME=\"あ*\"\$'"
+kb_check "FIFO .desktop and huge Name: SIGTERM ends the bar" term_bar
+kb_check "FIFO .desktop: left a FIFO" [ -p "$apps/app.desktop" ]
+
 # --- Skin files and paths of every kind: a FIFO, a folder, a device, a link that leads nowhere,
 # an empty and a random file, names with spaces, quotes, dollars and newlines. Nothing blocks,
 # nothing starts a shell.
@@ -181,6 +220,63 @@ for skin in fifo folder random odd; do
 done
 kb_check "no path started a shell" [ ! -e "$marker" ]
 kb_check "the FIFO skin files are left FIFOs" [ -p "$skins/fifo/kb_back.bmp" ]
+
+# --- Drops the bar cannot keep, on a configured button: a file whose name is Latin-1 on disk
+# (stored as "caf\uFFFD-tool" before, so that a click found nothing) and an address of 10 MB
+# (the bar froze). Both are refused while dragged, and the button keeps its item.
+fresh
+latin=$KB_E2E_DIR/caf$'\xe9'-tool
+printf '#!/bin/sh\n' >"$latin"
+printf 'file://%s/caf%%E9-tool\n' "$KB_E2E_DIR" >"$KB_E2E_DIR/latin.url"
+{
+    printf 'https://example.org/'
+    head -c 10485760 /dev/zero | tr '\0' a
+    printf '\n'
+} >"$KB_E2E_DIR/huge.url"
+kb_store_set Settings 窓X 1500 Settings 窓Y 1500 Page1 AppName1 keep Page1 AppPath1 /bin/true
+start_bar
+read -r bx by <<<"$(kb_window_pos "$bar")"
+start=$SECONDS
+kb_check "10 MB address: the drop is refused" \
+    [ "$(KB_DRAG_WAIT=30 kb_drag_to $((bx + 28)) $((by + 10)) "@$KB_E2E_DIR/huge.url")" = ignore ]
+kb_check "10 MB address: within 10 s" [ $((SECONDS - start)) -le 10 ]
+kb_check "Latin-1 file name: the drop is refused" \
+    [ "$(kb_drag_to $((bx + 28)) $((by + 10)) "@$KB_E2E_DIR/latin.url")" = ignore ]
+kb_check "Latin-1 file name: said once" said_once "not UTF-8 text.*caf%E9-tool"
+kb_check "refused drops: no question" [ -z "$(kb_find_titled Kestrel)" ]
+kb_check "refused drops: the button keeps its item" [ "$(kb_store_get Page1 AppPath1)" = /bin/true ]
+kb_check "refused drops: the bar answers its menu and exits" exit_bar
+
+# --- A session bus whose daemon was stopped: it takes the connection and then says nothing.
+# The start waited for it without end and took no SIGTERM.
+fresh
+kb_session_bus stopped
+bus_pid=${KB_E2E_PIDS[-1]}
+kill -STOP "$bus_pid"
+child_env=$KB_E2E_DIR/child-bus
+cat >"$KB_E2E_DIR/bus.sh" <<EOF
+#!/bin/sh
+printf '%s\n' "\$DBUS_SESSION_BUS_ADDRESS" >'$child_env'
+EOF
+chmod +x "$KB_E2E_DIR/bus.sh"
+kb_store_set Settings 窓X 1500 Settings 窓Y 1500 Page1 AppName1 bus Page1 AppPath1 "$KB_E2E_DIR/bus.sh"
+start=$SECONDS
+start_bar
+kb_check "stopped bus: the bar comes up (it never did)" [ -n "$bar" ]
+kb_check "stopped bus: within 5 s" [ $((SECONDS - start)) -le 5 ]
+kb_check "stopped bus: said once" said_once "does not answer within"
+kb_click_in "$bar" 28 10
+kb_check "stopped bus: a program started from the bar gets the user's bus address" \
+    kb_wait_for 5 grep -qxF "$DBUS_SESSION_BUS_ADDRESS" "$child_env"
+kb_check "stopped bus: SIGTERM ends the bar" term_bar
+kb_start_bar
+sleep 0.3 # within the wait for the bus
+kill -TERM "$KB_BAR_PID"
+kb_check "stopped bus: SIGTERM in the middle of the start ends it within 2 s" \
+    kb_wait_for 2 is_gone "$KB_BAR_PID"
+kill -9 "$KB_BAR_PID" 2>/dev/null
+kill -CONT "$bus_pid"
+unset DBUS_SESSION_BUS_ADDRESS
 
 # --- Outside the store's folder: a runtime folder another user can write, none at all with a
 # watcher on /tmp, a full runtime folder, and a full file system under the store. Nothing of
