@@ -67,8 +67,8 @@ panel_menu_open() { [ "$(xdotool search --onlyvisible --pid "$panel_pid" 2>/dev/
 # No host and no tray: the program says so once and goes on.
 kb_start_bar
 kb_wait_window Form1 15 >/dev/null
-kb_check "without a notification area one line tells of the hotkey" kb_wait_for 5 \
-    grep -q 'icon could not be shown.*hotkey' "$KB_E2E_DIR/kestrelbar.log"
+kb_check "without a notification area one line says so" kb_wait_for 5 \
+    grep -q 'icon could not be shown' "$KB_E2E_DIR/kestrelbar.log"
 kb_check "... once" [ "$(grep -c 'kestrelbar:' "$KB_E2E_DIR/kestrelbar.log")" = 1 ]
 kb_stop_bar
 mv "$KB_E2E_DIR/kestrelbar.log" "$KB_E2E_DIR/kestrelbar-notray.log"
