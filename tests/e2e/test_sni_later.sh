@@ -59,24 +59,7 @@ cover() {
     kb_wait_for 5 above "$term" "$bar"
 }
 export -f watcher_get item
-mkdir -p "$XDG_CONFIG_HOME/lxqt"
-cat >"$XDG_CONFIG_HOME/lxqt/panel.conf" <<'CONF'
-[General]
-__userfile__=true
-panels=panel1
-
-[panel1]
-plugins=statusnotifier
-position=Top
-panelSize=32
-iconSize=22
-background-color=#c0c8d0
-opacity=100
-
-[statusnotifier]
-type=statusnotifier
-alignment=Right
-CONF
+kb_lxqt_panel_conf
 panel_pid=
 start_panel() {
     lxqt-panel >>"$KB_E2E_DIR/panel.log" 2>&1 &
