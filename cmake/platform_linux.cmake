@@ -44,7 +44,11 @@ set(KB_PLATFORM_SOURCES
     platform/linux/dbus_activation.cpp
     platform/linux/dbus_activation.h
     platform/linux/dbus_running_copy.cpp
+    platform/linux/dbus_menu_exporter.cpp
+    platform/linux/dbus_menu_exporter.h
     platform/linux/dbus_running_copy.h
+    platform/linux/dbus_tray_types.cpp
+    platform/linux/dbus_tray_types.h
     platform/linux/desktop_close_requests.cpp
     platform/linux/desktop_close_requests.h
     platform/linux/desktop_help.cpp
@@ -53,17 +57,25 @@ set(KB_PLATFORM_SOURCES
     platform/linux/desktop_help.h
     platform/linux/desktop_session.cpp
     platform/linux/desktop_session.h
+    platform/linux/launch_environment.cpp
+    platform/linux/launch_environment.h
+    platform/linux/following_tray.cpp
+    platform/linux/following_tray.h
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp
     platform/linux/portal_global_shortcut.cpp
     platform/linux/portal_global_shortcut.h
+    platform/linux/portal_shortcut_list.cpp
+    platform/linux/portal_shortcut_list.h
     platform/linux/portal_trigger.cpp
     platform/linux/portal_trigger.h
     platform/linux/session_bus_probe.cpp
     platform/linux/session_bus_probe.h
     platform/linux/status_notifier_host.cpp
     platform/linux/status_notifier_host.h
+    platform/linux/status_notifier_item.cpp
+    platform/linux/status_notifier_item.h
     platform/linux/user_store_linux.cpp
     platform/qt/file_type_filter.cpp
     platform/qt/file_type_filter.h

@@ -88,6 +88,33 @@ private slots:
         QCOMPARE(waitForLines(marker), QStringList{dir_.filePath("work")});
     }
 
+    // The toolkit leaves the token of the icon's last activation (and the bar may have
+    // inherited its own start's feedback) in the bar's environment; a program, or the opener,
+    // started from the bar gets neither.
+    void noStaleLaunchFeedbackIsHandedOn_data() {
+        QTest::addColumn<bool>("program");
+        QTest::newRow("a program") << true;
+        QTest::newRow("the opener") << false;
+    }
+    void noStaleLaunchFeedbackIsHandedOn() {
+        QFETCH(bool, program);
+        const QString marker = dir_.filePath("marker");
+        const QByteArray body = "#!/bin/sh\nprintf '%s\\n' \"id=${DESKTOP_STARTUP_ID-unset}\" "
+                                "\"token=${XDG_ACTIVATION_TOKEN-unset}\" > '" +
+                                marker.toUtf8() + "'\n";
+        writeScript(dir_.filePath("tool"), body);
+        writeScript(shell_.opener, body);
+        writeScript(dir_.filePath("notes.txt"), "text", false);
+        qputenv("DESKTOP_STARTUP_ID", "stale-id");
+        qputenv("XDG_ACTIVATION_TOKEN", "stale-token");
+        const bool started = shell_.execute(
+            nullptr, "open", dir_.filePath(program ? "tool" : "notes.txt"), dir_.filePath("work"));
+        qunsetenv("DESKTOP_STARTUP_ID");
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        QVERIFY(started);
+        QCOMPARE(waitForLines(marker), (QStringList{"id=unset", "token=unset"}));
+    }
+
     // A bare name is looked up in PATH only when the working directory has no such file; a
     // name with a slash never is. Whatever starts, starts directly.
     void bareNameIsLookedUpInThePath_data() {

@@ -1,10 +1,10 @@
 #include "platform/linux/desktop_entry_launcher.h"
 
 #include "formats/desktop_entry.h"
+#include "platform/linux/launch_environment.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <memory>
@@ -13,9 +13,6 @@
 namespace kb {
 
 namespace {
-
-const QString kStartupIdVariable = QStringLiteral("DESKTOP_STARTUP_ID");
-const QString kActivationTokenVariable = QStringLiteral("XDG_ACTIVATION_TOKEN");
 
 QString bothFailed(const QString& busName, const QString& busError, const QString& execError) {
     return QStringLiteral("activating %1 on the session bus failed (%2), and so did its Exec "
@@ -27,17 +24,11 @@ QString bothFailed(const QString& busName, const QString& busError, const QStrin
 
 bool startPlannedLaunch(const DesktopLaunch& launch, const LaunchFeedback::Ticket& ticket,
                         QString* error) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(kStartupIdVariable);
-    env.remove(kActivationTokenVariable);
-    if (!ticket.startupId.isEmpty()) env.insert(kStartupIdVariable, ticket.startupId);
-    if (!ticket.activationToken.isEmpty())
-        env.insert(kActivationTokenVariable, ticket.activationToken);
     QProcess process;
     process.setProgram(launch.program);
     process.setArguments(launch.arguments);
     process.setWorkingDirectory(launch.workingDirectory);
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(launchEnvironment(ticket.startupId, ticket.activationToken));
     process.setStandardInputFile(QProcess::nullDevice());
     if (process.startDetached()) return true;
     *error =

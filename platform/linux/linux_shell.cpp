@@ -1,6 +1,7 @@
 #include "platform/linux/linux_shell.h"
 
 #include "formats/desktop_entry.h"
+#include "platform/linux/launch_environment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,7 @@ bool startProgram(const QString& program, const QStringList& args, const QString
     process.setProgram(program);
     process.setArguments(args);
     process.setWorkingDirectory(directory);
+    process.setProcessEnvironment(launchEnvironment());
     process.setStandardInputFile(QProcess::nullDevice());
     if (process.startDetached()) return true;
     *error = process.errorString();
