@@ -18,6 +18,10 @@ foreach(module Core Gui Widgets)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# Qt's own dialog texts in Japanese, where the program looks for them beside itself.
+if(EXISTS "${CMAKE_BINARY_DIR}/translations/qtbase_ja.qm")
+    install(FILES "${CMAKE_BINARY_DIR}/translations/qtbase_ja.qm" DESTINATION translations)
+endif()
 
 # The compiler's own runtime. A cross compiler names where it keeps each DLL; a native MSYS2
 # one keeps them beside itself.

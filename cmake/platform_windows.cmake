@@ -1,6 +1,6 @@
 # Windows (built natively with MSYS2's MinGW-w64 Qt, or cross-built on Debian): Win32 for the
-# files, the code page, the windows, the keys, the shell, the notification-area icon and the
-# registry store; Qt for the dialogs and the message boxes.
+# files, the code page, the windows, the keys, the shell and the registry store; Qt for the
+# dialogs, the message boxes and the notification-area icon (Shell_NotifyIcon underneath).
 set(KB_PLATFORM windows)
 
 set(KB_SYSTEM_SOURCES
@@ -49,6 +49,8 @@ set(KB_PLATFORM_SOURCES
     platform/qt/qt_file_facts.h
     platform/qt/qt_message_boxes.cpp
     platform/qt/qt_message_boxes.h
+    platform/qt/qt_tray.cpp
+    platform/qt/qt_tray.h
     platform/win/native_platform.cpp
     platform/win/native_window.h
     platform/win/registry_store.cpp
@@ -72,8 +74,6 @@ set(KB_PLATFORM_SOURCES
     platform/win/win_running_copy.h
     platform/win/win_shell.cpp
     platform/win/win_shell.h
-    platform/win/win_tray.cpp
-    platform/win/win_tray.h
     platform/win/win_window_system.cpp
     platform/win/win_window_system.h)
 

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_tray.h"
 #include "platform/win/shell_help.h"
 #include "platform/win/win_close_requests.h"
 #include "platform/win/win_common_dialogs.h"
@@ -9,7 +10,6 @@
 #include "platform/win/win_profile_strings.h"
 #include "platform/win/win_running_copy.h"
 #include "platform/win/win_shell.h"
-#include "platform/win/win_tray.h"
 #include "platform/win/win_window_system.h"
 
 namespace kb {
@@ -29,7 +29,7 @@ struct NativePlatform::Impl {
     WinWindowSystem windows;
     WinShell shell;
     WinKeyState keys;
-    WinTray tray;
+    QtTray tray; // Shell_NotifyIcon through QSystemTrayIcon; the owner pops the menu itself
     QtMessageBoxes boxes;
     WinCommonDialogs dialogs;
     ShellHelp help;

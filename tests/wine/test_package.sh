@@ -180,19 +180,26 @@ fi
 
 # Dragged by its background, then ended through the icon's menu: Exit saves the new place.
 read -r bx by <<<"$(kb_window_pos "$bar")"
+# The system's move loop runs in the program's own time: the button is let go only once the bar
+# has followed the pointer (a release the loop has not reached yet ends the move short).
 xdotool mousemove $((bx + 20)) $((by + 10)) mousedown 1
+sleep 0.2
 for step in 1 2 3 4 5 6; do
     xdotool mousemove $((bx + 20 + step * 10)) $((by + 10 + step * 5))
     sleep 0.05
 done
+kb_wait_for 5 window_is "$bar" "160 230"
 xdotool mouseup 1
 kb_check "the bar is dragged by its background" kb_wait_for 5 window_is "$bar" "160 230"
 if icon=$(kb_wait_first 10 "tray icon" find_icon); then
     kb_check "the icon is docked in the tray" true
     read -r ix iy <<<"$(kb_window_pos "$icon")"
+    # On Windows the system's context-menu notification comes at the button's release, so the
+    # menu is looked for once the button is up (the Linux tests see it while it is held).
     xdotool mousemove $((ix + 8)) $((iy + 8)) mousedown 3
-    menu=$(kb_wait_first 5 "menu" find_menu)
+    sleep 0.1
     xdotool mouseup 3
+    menu=$(kb_wait_first 5 "menu" find_menu)
     kb_check "the right button on the icon opens the menu" [ -n "$menu" ]
     xdotool key x
     kb_check "Exit asks first and Return says Yes" answer Kestrel
