@@ -35,11 +35,8 @@ void WinWindowSystem::showNoActivate(QWidget* window) {
 void WinWindowSystem::startSystemMove(QWidget* window) {
     // The caption drag: the system moves the window with the pointer until the button is up.
     HWND h = nativeWindow(window);
-    // The message carries the press's own screen point, as the system's does: the move is
-    // measured from there, not from wherever the pointer has gone since.
-    const DWORD pressedAt = GetMessagePos();
     ReleaseCapture();
-    SendMessageW(h, WM_NCLBUTTONDOWN, HTCAPTION, LPARAM(pressedAt));
+    SendMessageW(h, WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
 void WinWindowSystem::setIdentity(QWidget* window, const QString& role, bool skipTaskbar) {

@@ -180,10 +180,10 @@ fi
 
 # Dragged by its background, then ended through the icon's menu: Exit saves the new place.
 read -r bx by <<<"$(kb_window_pos "$bar")"
-# The system's move loop runs in the program's own time: the button is let go only once the bar
-# has followed the pointer (a release the loop has not reached yet ends the move short).
+# The press reaches the program in its own time, and Wine hands the move to the window manager
+# only while the button is still down: a release on a fixed schedule can come first under load,
+# and the bar never moves. So the button is let go only once the bar has followed the pointer.
 xdotool mousemove $((bx + 20)) $((by + 10)) mousedown 1
-sleep 0.2
 for step in 1 2 3 4 5 6; do
     xdotool mousemove $((bx + 20 + step * 10)) $((by + 10 + step * 5))
     sleep 0.05
