@@ -45,6 +45,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/desktop_help.h
     platform/linux/desktop_session.cpp
     platform/linux/desktop_session.h
+    platform/linux/detached_start.cpp
+    platform/linux/detached_start.h
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp

@@ -1,9 +1,9 @@
 #include "platform/linux/desktop_entry_launcher.h"
 
 #include "formats/desktop_entry.h"
+#include "platform/linux/detached_start.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <cstdio>
@@ -33,15 +33,11 @@ bool startPlannedLaunch(const DesktopLaunch& launch, const LaunchFeedback::Ticke
     if (!ticket.startupId.isEmpty()) env.insert(kStartupIdVariable, ticket.startupId);
     if (!ticket.activationToken.isEmpty())
         env.insert(kActivationTokenVariable, ticket.activationToken);
-    QProcess process;
-    process.setProgram(launch.program);
-    process.setArguments(launch.arguments);
-    process.setWorkingDirectory(launch.workingDirectory);
-    process.setProcessEnvironment(env);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached()) return true;
-    *error =
-        QStringLiteral("%1 could not be started: %2").arg(launch.program, process.errorString());
+    QString why;
+    if (startDetachedProgram(
+            {launch.program, launch.arguments, launch.workingDirectory, env.toStringList()}, &why))
+        return true;
+    *error = QStringLiteral("%1 could not be started: %2").arg(launch.program, why);
     return false;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/linux/linux_shell.h"
 
 #include "formats/desktop_entry.h"
+#include "platform/linux/detached_start.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -27,14 +27,7 @@ void report(const QString& file, const QString& why) {
 // Starts the program itself, no shell in between: every character of its name is just that.
 bool startProgram(const QString& program, const QStringList& args, const QString& directory,
                   QString* error) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(args);
-    process.setWorkingDirectory(directory);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached()) return true;
-    *error = process.errorString();
-    return false;
+    return startDetachedProgram({program, args, directory, std::nullopt}, error);
 }
 
 } // namespace
