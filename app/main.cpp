@@ -1,25 +1,46 @@
 #include "app/module1.h"
 #include "app/startup_window.h"
+#include "base/command_line.h"
 #include "base/settings_store.h"
 #include "platform/platform.h"
 #include "platform/running_copy.h"
+#include "platform/user_store.h"
 #include "resources/resources.h"
 #include "ui/ui_fonts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
+    // Answered before anything looks for a display or a running copy, so both work from any
+    // terminal and never start or raise a bar.
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    switch (kb::commandLineRequest(arguments)) {
+    case kb::CommandLineRequest::Help:
+        std::fputs(kb::commandLineHelp().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case kb::CommandLineRequest::Version:
+        std::fputs(kb::commandLineVersion(KB_VERSION).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case kb::CommandLineRequest::RunBar:
+        break;
+    }
     std::string why;
     if (!kb::displayAvailable(&why)) {
         std::fprintf(stderr, "kestrelbar: %s\n", why.c_str());
         return 1;
     }
-    const std::string note = kb::prepareSession();
+    std::string note;
+    const bool canRun = kb::prepareSession(&note);
     if (!note.empty()) std::fprintf(stderr, "kestrelbar: %s\n", note.c_str());
+    if (!canRun) return 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrelbar"));
     QApplication::setOrganizationName(QStringLiteral("Kestrelbar"));
@@ -28,6 +49,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(kb::defaultUiFont());
     QApplication::setWindowIcon(kb::programIcon());
+    // Qt's own dialogs (the file and folder choosers) speak the bar's language where Qt's
+    // translations are installed, and English where they are not.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ja"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     kb::NativePlatform native;
     const kb::Platform services = native.services();
@@ -42,7 +69,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrelbar: already running here, but that copy does not answer\n");
         return 1;
     }
-    kb::SettingsStore store;
+    kb::SettingsStore store(kb::openUserStore());
     kb::Module1 module(services, store);
 
     // Creating the start-up window runs its load steps (the skin, which creates the bar

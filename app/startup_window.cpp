@@ -174,10 +174,11 @@ void Form2::TrayAdd() {
         if (self) self->Form_MouseMove(0, 0, double(code) * self->app_.TwipsPerPixelX(), 0);
     });
     app_.platform().tray->setIconMenu(record.hWnd, record.uID, app_.form1()->Mn_ppmenu);
-    // Refused or not, the program goes on: the hotkey and the bar's own menu still reach it.
+    // Refused or not, the program goes on. Whether the hotkey reaches the bar here is told by
+    // the session's and the desktop portal's own lines, so this one claims only the menu.
     if (!app_.platform().tray->notifyIcon(Tray::kAdd, TrayData))
         std::fprintf(stderr, "kestrelbar: the icon could not be shown (no notification area); "
-                             "the bar is reached by the hotkey\n");
+                             "its menu is on the bar's menu button\n");
     iconAdded_ = true;
     hide();
     Timer1->stop();

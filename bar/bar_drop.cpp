@@ -132,6 +132,7 @@ void Form1::assignDropped(int index, const QUrl& url) {
     }
     // The button keeps the colour it had.
     record.colour = old.colour;
+    // Its four keys land together, as the editor's save does.
     writeButtonRecord(app_.store(), section, number, record);
     Retag();
     // A tip open for this button shows the new item; any other hover shows it afresh.

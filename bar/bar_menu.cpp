@@ -1,5 +1,6 @@
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
+#include "base/settings_store.h"
 #include "base/store_schema.h"
 #include "base/value_conv.h"
 #include "platform/help.h"
@@ -89,11 +90,14 @@ void Form1::Mn_exit_Click() {
     // Only a real Yes ends the program; a box closed without an answer counts as No.
     if (answer != mb::kIdYes) return;
     const QPoint edge = frameGeometry().topLeft();
-    app_.WriteSetting(schema::kSettings, schema::kWindowX,
-                      singleText(static_cast<float>(edge.x() * app_.TwipsPerPixelX())));
-    app_.WriteSetting(schema::kSettings, schema::kWindowY,
-                      singleText(static_cast<float>(edge.y() * app_.TwipsPerPixelY())));
-    app_.WriteSetting(schema::kSettings, schema::kDefPage, integerText(app_.CurPage));
+    {
+        StoreAction exit(app_.store());
+        app_.WriteSetting(schema::kSettings, schema::kWindowX,
+                          singleText(static_cast<float>(edge.x() * app_.TwipsPerPixelX())));
+        app_.WriteSetting(schema::kSettings, schema::kWindowY,
+                          singleText(static_cast<float>(edge.y() * app_.TwipsPerPixelY())));
+        app_.WriteSetting(schema::kSettings, schema::kDefPage, integerText(app_.CurPage));
+    }
     // No window's closing steps run; only the icon goes first, so that none is left behind.
     app_.RemoveTrayIcon();
     app_.EndProgram();

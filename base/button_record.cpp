@@ -27,6 +27,7 @@ std::uint32_t readButtonColour(SettingsStore& store, const QString& section,
 
 void writeButtonRecord(SettingsStore& store, const QString& section, const QString& number,
                        const ButtonRecord& record) {
+    StoreAction action(store);
     store.write(section, schema::kAppName + number, record.name);
     store.write(section, schema::kAppPath + number, record.path);
     store.write(section, schema::kComment + number, record.comment);

@@ -22,7 +22,7 @@ ButtonRecord readButtonRecord(SettingsStore& store, const QString& section, cons
 // The colour alone, read the same way.
 std::uint32_t readButtonColour(SettingsStore& store, const QString& section, const QString& number);
 
-// Writes the four keys, name, path, comment and colour in that order, the colour as signed
+// Writes the four keys, name, path, comment and colour, as one action: the colour as signed
 // 32-bit integer text.
 void writeButtonRecord(SettingsStore& store, const QString& section, const QString& number,
                        const ButtonRecord& record);

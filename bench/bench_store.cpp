@@ -1,8 +1,10 @@
 // Figures for the store at its full size (20 pages x 40 buttons x 4 keys): a read as the hotkey
-// watcher and the hover code do them, a Retag of the bar, and one write with its sync to disk.
+// watcher and the hover code do them, a Retag of the bar, one write with its sync to disk, and
+// the settings dialog's OK (six keys and a Retag) beside the same on an empty store.
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
 #include "base/settings_store.h"
+#include "dialogs/settings_dialog.h"
 #include "full_store.h"
 #include "tests/support/fake_platform.h"
 
@@ -32,6 +34,22 @@ template <typename F> std::vector<double> timeEach(int runs, int batch, F&& f) {
         samples.push_back(static_cast<double>(timer.nsecsElapsed()) / batch);
     }
     return samples;
+}
+
+// The settings dialog's OK with nothing changed, each round on a fresh dialog.
+double okMedian(kb::Module1& app) {
+    std::vector<double> ms;
+    QElapsedTimer timer;
+    for (int round = 0; round < 20; ++round) {
+        kb::Form3* f = app.form3();
+        f->show();
+        QCoreApplication::processEvents();
+        timer.start();
+        f->Command4_Click();
+        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return median(ms);
 }
 
 } // namespace
@@ -65,6 +83,15 @@ int main(int argc, char** argv) {
         app.WriteSetting(QStringLiteral("Page3"), QStringLiteral("Comment5"), QString::number(i));
     });
 
+    app.EndProgram = [] {};
+    const double okFull = okMedian(app);
+    QTemporaryDir emptyDir;
+    kb::SettingsStore emptyStore(emptyDir.filePath(QStringLiteral("Kestrelbar.conf")));
+    kb::Module1 emptyApp(services, emptyStore);
+    emptyApp.EndProgram = [] {};
+    emptyApp.form1();
+    const double okEmpty = okMedian(emptyApp);
+
     std::printf("store: %lld bytes, 3200 button keys\n",
                 static_cast<long long>(QFileInfo(store.filePath()).size()));
     std::printf("ReadSetting (Settings, hotkey keys): median %.2f us (target < 2 us)\n",
@@ -73,5 +100,8 @@ int main(int argc, char** argv) {
     std::printf("Retag (40 colours, names and paths): median %.3f ms (target < 0.5 ms)\n",
                 median(retag) / 1e6);
     std::printf("WriteSetting with sync to disk:      median %.2f ms\n", median(writes) / 1e6);
+    std::printf("settings dialog OK, full store:     median %.2f ms (target <= 30 ms; empty "
+                "store %.2f ms)\n",
+                okFull, okEmpty);
     return 0;
 }

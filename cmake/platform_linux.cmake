@@ -32,6 +32,7 @@ set(KB_PLATFORM_SOURCES
     platform/running_copy.h
     platform/shell.h
     platform/tray.h
+    platform/user_store.h
     platform/window_system.h
     platform/linux/dbus_activation.cpp
     platform/linux/dbus_activation.h
@@ -54,6 +55,7 @@ set(KB_PLATFORM_SOURCES
     platform/linux/portal_global_shortcut.h
     platform/linux/portal_trigger.cpp
     platform/linux/portal_trigger.h
+    platform/linux/user_store_linux.cpp
     platform/qt/file_type_filter.cpp
     platform/qt/file_type_filter.h
     platform/qt/qt_common_dialogs.cpp
@@ -82,3 +84,8 @@ set(KB_PLATFORM_SOURCES
     platform/x11/x11_window_system.h)
 
 set(KB_PLATFORM_LIBS X11::X11 X11::Xi)
+
+# The tests' own per-system sources end in this name (tests/support/*_linux.cpp).
+set(KB_TEST_SYSTEM linux)
+
+include(${CMAKE_CURRENT_LIST_DIR}/hardening.cmake)

@@ -1,5 +1,6 @@
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
+#include "base/settings_store.h"
 #include "base/store_schema.h"
 #include "base/value_conv.h"
 #include "dialogs/settings_dialog.h"
@@ -207,6 +208,8 @@ void Form3::Command4_Click() {
                                     mb::kOk | mb::kIconWarning);
         return;
     }
+    // The button saved on the way and the six options land together, before the dialog goes.
+    StoreAction ok(app_.store());
     if (askToSave()) {
         guarded([this] { Sav(); });
         Changed = 0;
@@ -243,6 +246,7 @@ void Form3::Command4_Click() {
     guarded([this] {
         if (Check3->isChecked()) app_.SetTopMost(app_.form1(), 1);
     });
+    ok.finish();
     guarded([this] { app_.form1()->Retag(); });
     accept();
 }

@@ -12,6 +12,9 @@ struct FileStamp {
     bool exists = false;
     std::uint64_t device = 0, inode = 0, size = 0;
     std::int64_t modifiedNs = 0, changedNs = 0;
+    // Names the file has (hard links), and whether its owner may write it.
+    std::uint64_t links = 1;
+    bool ownerWritable = true;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

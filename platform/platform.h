@@ -44,9 +44,9 @@ bool displayAvailable(std::string* why);
 
 // Settles, before the toolkit starts, what it would otherwise choose badly on its own: the X11
 // platform in a Wayland session that has an X server (unless the user chose a platform), and
-// no session bus started on demand when there is none. Returns a line for standard error, or
-// an empty text.
-std::string prepareSession();
+// no session bus started on demand when there is none. `line` gets a line for standard error,
+// or an empty text; false when the bar cannot run here at all.
+bool prepareSession(std::string* line);
 // Once the toolkit runs: takes what prepareSession() set for it out of the environment again,
 // so that the programs the bar starts inherit the session as it was.
 void settleSession();

@@ -7,10 +7,12 @@ namespace kb {
 
 // Puts `bytes` in place of the file at `path` in one step: they go to a new file beside it
 // (named "<file>.XXXXXX"), reach the disk, and the new file is renamed over the old, so a
-// crash at any moment leaves the old file or the new one, never a mix. A link is followed and
-// the file it leads to replaced, with its permissions kept. Anything but a regular file (or a
-// missing one, which is created) is refused and left as it is: a device, a FIFO or a folder
-// named by the path is never replaced. Returns whether it worked, and if not, why in `error`.
+// crash at any moment leaves the old file or the new one, never a mix. The new file is
+// readable by its owner alone until it takes the old one's mode; the folder is synced after. A link
+// is followed and the file it leads to replaced, with its permissions kept. Anything but a regular
+// file (or a missing one, which is created) is refused and left as it is: a device, a FIFO or a
+// folder named by the path is never replaced. Returns whether it worked, and if not, why in
+// `error`.
 bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* error);
 
 // The number of random letters and digits after "<file>." in the new file's name; both cases of

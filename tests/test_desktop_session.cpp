@@ -143,10 +143,11 @@ private slots:
     void busAutolaunchHeldBack() {
         QTemporaryDir runtime;
         QVERIFY(runtime.isValid());
+        std::string line;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-        kb::prepareSession();
+        kb::prepareSession(&line);
         QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("unix:path=/nonexistent/bus"));
 
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -156,12 +157,12 @@ private slots:
         address.sun_family = AF_UNIX;
         qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
         QCOMPARE(::bind(userBus, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        kb::prepareSession();
+        kb::prepareSession(&line);
         QVERIFY(!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
         ::close(userBus);
         ::unlink(socketPath.constData());
 
-        kb::prepareSession();
+        kb::prepareSession(&line);
         QVERIFY(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
         kb::settleSession();
         QVERIFY(!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));

@@ -1,6 +1,7 @@
 // The store as the program and a second running copy see it: round trips through the file,
 // changes made by another process, a store that cannot be read or written, and a writer killed
 // at random moments.
+#include "base/ini_file_store.h"
 #include "base/settings_store.h"
 #include "platform/user_folders.h"
 
@@ -294,6 +295,69 @@ private slots:
         QDir(node).removeRecursively();
     }
 
+    // A file its owner may not write, or one with a second name, is read but never written:
+    // replacing it would undo the mode or split the names. Said once, at start.
+    void keptFilesNeverRewritten_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("hard link") << "hard link";
+    }
+    void keptFilesNeverRewritten() {
+        QFETCH(QString, kind);
+        const QByteArray content = "[Settings]\nDefPage=2\n";
+        putFile(file_, content);
+        const QString other = file_ + ".second";
+        if (kind == "read-only")
+            QVERIFY(QFile::setPermissions(file_, QFileDevice::ReadOwner));
+        else
+            QCOMPARE(::link(QFile::encodeName(file_), QFile::encodeName(other)), 0);
+        StderrCapture err;
+        SettingsStore store(file_);
+        const QString atStart = err.text();
+        QCOMPARE(atStart.count(QStringLiteral("kestrelbar: settings store")), 1);
+        QVERIFY2(atStart.contains(file_), qPrintable(atStart));
+        QCOMPARE(store.read("Settings", "DefPage"), QStringLiteral("2"));
+        QVERIFY(!store.write("Settings", "DefPage", "5"));
+        QCOMPARE(fileBytes(file_), content);
+        QCOMPARE(QFileInfo(file_).permissions() & QFileDevice::WriteOwner,
+                 kind == "read-only" ? QFileDevice::Permissions() : QFileDevice::WriteOwner);
+        if (kind == "hard link") QCOMPARE(fileBytes(other), content);
+        QFile::remove(other);
+        QFile::setPermissions(file_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // Nothing of the store is written outside its folder: a runtime folder or /tmp that is
+    // full, not writable or another user's changes nothing, and nobody can see a copy there.
+    void nothingWrittenOutsideItsFolder() {
+        QTemporaryDir runtime;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR"), savedTmp = qgetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        qputenv("TMPDIR", QFile::encodeName(runtime.path()));
+        putFile(file_, "[Page1]\nAppName1=one\nAppPath1=/bin/one\n");
+        {
+            SettingsStore store(file_);
+            QCOMPARE(store.read("Page1", "AppName1"), QStringLiteral("one"));
+            QVERIFY(store.write("Page1", "AppPath1", "/bin/two"));
+            QCOMPARE(store.read("Page1", "AppName1"), QStringLiteral("one"));
+            QCOMPARE(store.read("Page1", "AppPath1"), QStringLiteral("/bin/two"));
+            QCOMPARE(QDir(runtime.path())
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                    QDir::System),
+                     QStringList());
+        }
+        // A runtime folder where nothing can be made at all.
+        qputenv("XDG_RUNTIME_DIR", "/proc");
+        qputenv("TMPDIR", "/proc");
+        {
+            SettingsStore store(file_);
+            QCOMPARE(store.read("Page1", "AppPath1"), QStringLiteral("/bin/two"));
+            QVERIFY(store.write("Page1", "AppName1", "three"));
+        }
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTmp);
+        QCOMPARE(fileBytes(file_), QByteArray("[Page1]\nAppName1=three\nAppPath1=/bin/two\n"));
+    }
+
     // A store saved through a link keeps the link: the file it leads to is replaced.
     void linkToARegularFileStaysALink() {
         const QString target = file_ + ".target";
@@ -370,7 +434,7 @@ private slots:
         timer.start();
         QVERIFY(!store.write("Settings", "DefPage", "5"));
         QVERIFY(!store.write("Settings", "Key", "Q"));
-        QVERIFY2(timer.elapsed() < 4 * SettingsStore::kLockWaitMs,
+        QVERIFY2(timer.elapsed() < 4 * kb::IniFileStore::kLockWaitMs,
                  qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(store.read("Settings", "DefPage"), QStringLiteral("5"));
         QCOMPARE(fileBytes(file_), QByteArray("[Settings]\nDefPage=2\n"));

@@ -90,7 +90,7 @@ private slots:
             const QByteArray step = target + ".step";
             while (!stop) {
                 for (const QByteArray& source : {fifo, regular}) {
-                    ::link(source.constData(), step.constData());
+                    if (::link(source.constData(), step.constData()) != 0) continue;
                     ::rename(step.constData(), target.constData());
                 }
             }

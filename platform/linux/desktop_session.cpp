@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 
 #include <QDBusConnection>
+#include <QDir>
+#include <QLibraryInfo>
 
 #include <X11/Xlib.h>
 
@@ -79,6 +81,25 @@ void holdBackBusAutolaunch() {
     setNoBusAddress = true;
 }
 
+// Whether Qt can find its Wayland platform plugin (Debian's qt6-wayland), looked up where Qt
+// looks: the folders of QT_QPA_PLATFORM_PLUGIN_PATH themselves, and platforms/ under each
+// folder of QT_PLUGIN_PATH and under Qt's own plugin folder. Without it Qt aborts with a
+// message that names neither the missing X server nor the package.
+bool waylandPluginInstalled() {
+    QStringList folders = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH")
+                              .split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList pluginRoots =
+        qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts) +
+        QStringList{QLibraryInfo::path(QLibraryInfo::PluginsPath)};
+    for (const QString& root : pluginRoots)
+        folders += root + QStringLiteral("/platforms");
+    for (const QString& folder : folders) {
+        if (!QDir(folder).entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PluginChoice choosePlugin(const SessionFacts& facts, const std::function<bool()>& xReachable) {
@@ -103,7 +124,8 @@ QString runningCopyName(unsigned uid, const QString& platformName, const QString
     return QStringLiteral("org.kestrelbar.Kestrelbar.u%1.d%2").arg(uid).arg(busNameElement(where));
 }
 
-std::string prepareSession() {
+bool prepareSession(std::string* line) {
+    line->clear();
     holdBackBusAutolaunch();
     const SessionFacts facts{environment("QT_QPA_PLATFORM"), environment("XDG_SESSION_TYPE"),
                              environment("WAYLAND_DISPLAY"), environment("DISPLAY")};
@@ -111,16 +133,23 @@ std::string prepareSession() {
     case PluginChoice::Xcb:
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setPlatformPlugin = true;
-        return {};
+        return true;
     case PluginChoice::WaylandOnly:
+        if (!waylandPluginInstalled()) {
+            *line = "no X server (Xwayland) in this Wayland session, and no Wayland support "
+                    "for Qt (package qt6-wayland) to run without one";
+            return false;
+        }
         setenv("QT_QPA_PLATFORM", "wayland", 1);
         setPlatformPlugin = true;
-        return "no X server (Xwayland) in this Wayland session: the bar runs as a plain Wayland "
-               "window and cannot place itself, stay on top or see the hotkey";
+        // The hotkey's fate is the desktop portal's to tell: it reports when it offers none.
+        *line = "no X server (Xwayland) in this Wayland session: the bar runs as a plain "
+                "Wayland window, placed by the desktop and never kept on top";
+        return true;
     case PluginChoice::Leave:
         break;
     }
-    return {};
+    return true;
 }
 
 // Qt's threads run by now: the environment is changed through Qt, under its lock.

@@ -14,6 +14,8 @@ FileStamp fileStamp(const QByteArray& encodedPath) {
     s.size = static_cast<std::uint64_t>(st.st_size);
     s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    s.links = static_cast<std::uint64_t>(st.st_nlink);
+    s.ownerWritable = (st.st_mode & S_IWUSR) != 0;
     return s;
 }
 

@@ -83,9 +83,9 @@ bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* e
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = QFile::encodeName(temporaryName(target));
-        // A new file gets the usual permissions less the umask; a replaced one keeps its own.
+        // Nobody else can open it while it is written; a replaced file's own mode follows.
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    exists ? 0600 : 0666);
+                    0600);
         if (fd < 0 && errno != EEXIST) return fail(error, systemError());
     }
     if (fd < 0) return fail(error, QStringLiteral("no temporary file could be made beside it"));
@@ -102,6 +102,13 @@ bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* e
     if (!ok) {
         ::unlink(temporary.constData());
         return fail(error, why);
+    }
+    // The rename itself reaches the disk only with the folder.
+    const int dir =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

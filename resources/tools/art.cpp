@@ -216,7 +216,7 @@ QList<ResourceFile> generateResources() {
                   ico({{indexNearest(icon32, popularPalette(icon32, 256)), 8},
                        {indexNearest(icon(32, true), vgaPalette()), 4},
                        {indexNearest(icon(16, true), vgaPalette()), 4}})});
-    for (int size : {16, 32, 48, 128})
+    for (int size : {16, 32, 48, 128, 256})
         files.append({QStringLiteral("icons/kestrelbar-%1.png").arg(size), png(icon(size))});
 
     files.append({QStringLiteral("cursors/hand.cur"), monochromeCursor(kHand, 5, 0)});

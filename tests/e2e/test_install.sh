@@ -20,8 +20,11 @@ else
     kb_finish
 fi
 
+metainfo=share/metainfo/org.kestrelbar.Kestrelbar.metainfo.xml
 expected=(bin/kestrelbar share/applications/kestrelbar.desktop
-    share/kestrelbar/autostart/kestrelbar.desktop)
+    share/kestrelbar/autostart/kestrelbar.desktop share/man/man1/kestrelbar.1.gz "$metainfo"
+    share/doc/kestrelbar/copyright share/doc/kestrelbar/changelog.Debian.gz
+    share/icons/hicolor/256x256/apps/kestrelbar.png)
 for png in "$source_dir"/resources/icons/kestrelbar-*.png; do
     [ -e "$png" ] || continue
     size=$(basename "$png" .png)
@@ -57,6 +60,61 @@ else
     fail "the menu entry is filed under Utility"
 fi
 
+# The software centres' description: valid, naming the menu entry, for the version the
+# program reports.
+if out=$(appstreamcli validate --no-net "$prefix/$metainfo" 2>&1); then
+    pass "appstreamcli validate accepts $metainfo"
+else
+    fail "appstreamcli validate accepts $metainfo: $out"
+fi
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kestrelbar" --version)
+if grep -qF "<release version=\"${version#kestrelbar }\"" "$prefix/$metainfo" &&
+    grep -qF '<launchable type="desktop-id">kestrelbar.desktop</launchable>' "$prefix/$metainfo"; then
+    pass "the metadata names this release ($version) and the menu entry"
+else
+    fail "the metadata names this release ($version) and the menu entry"
+fi
+
+# --help and --version answer on standard output before any display is looked for (none is
+# set here, which would otherwise end the program with status 1).
+for option in --help --version; do
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kestrelbar" ignored "$option" \
+        >"$work/out" 2>"$work/err" || status=$?
+    if [ "$status" = 0 ] && [ -s "$work/out" ] && [ ! -s "$work/err" ]; then
+        pass "kestrelbar $option answers on standard output with status 0"
+    else
+        fail "kestrelbar $option answers on standard output with status 0 ($status: $(cat "$work/err"))"
+    fi
+done
+if head -n 1 "$work/out" | grep -qE '^kestrelbar [0-9]+\.[0-9]+\.[0-9]+$'; then
+    pass "the version line is the name and the version"
+else
+    fail "the version line is the name and the version: $(cat "$work/out")"
+fi
+if MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/kestrelbar.1.gz" 2>"$work/man.err" |
+    grep -q -- '--version' && [ ! -s "$work/man.err" ]; then
+    pass "the manual page reads without warnings and lists the options"
+else
+    fail "the manual page reads without warnings and lists the options: $(cat "$work/man.err")"
+fi
+
+# Hardened as Debian builds its programs: position independent, relocations read-only and
+# bound at start, checked string calls, a stack protector.
+program=$prefix/bin/kestrelbar
+if [[ $(readelf -h "$program") == *"Type:"*"DYN"* ]]; then pass "the program is position independent"; else fail "the program is position independent"; fi
+if [[ $(readelf -l "$program") == *GNU_RELRO* && $(readelf -d "$program") == *BIND_NOW* ]]; then
+    pass "its relocations are read-only and bound at start"
+else
+    fail "its relocations are read-only and bound at start"
+fi
+symbols=$(readelf --dyn-syms -W "$program")
+if grep -qE '__[a-z]+_chk@' <<<"$symbols" && grep -qF __stack_chk_fail <<<"$symbols"; then
+    pass "it calls the checked string functions and has a stack protector"
+else
+    fail "it calls the checked string functions and has a stack protector"
+fi
+
 # The Debian package holds what the install rules put in the prefix.
 if [ -f "$KB_BUILD/CPackConfig.cmake" ] && command -v dpkg-deb >/dev/null; then
     if cpack -G DEB --config "$KB_BUILD/CPackConfig.cmake" -B "$work/package" \
@@ -71,6 +129,25 @@ if [ -f "$KB_BUILD/CPackConfig.cmake" ] && command -v dpkg-deb >/dev/null; then
             pass "package depends on the Qt it was built against"
         else
             fail "package depends on the Qt it was built against"
+        fi
+        # Without a Japanese font every label is a box; without Qt's translations its dialogs
+        # speak English.
+        depends=$(dpkg-deb -f "$deb" Depends)
+        for dependency in 'fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic' \
+            qt6-translations-l10n; do
+            if grep -qF "$dependency" <<<"$depends"; then pass "package depends on $dependency"; else fail "package depends on $dependency"; fi
+        done
+        if dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland; then
+            pass "package recommends qt6-wayland"
+        else
+            fail "package recommends qt6-wayland"
+        fi
+        # What Debian would refuse or frown at: lintian's errors and warnings.
+        if command -v lintian >/dev/null; then
+            tags=$(lintian --display-level '>=warning' "$deb" 2>/dev/null | grep -E '^[EW]: ')
+            if [ -z "$tags" ]; then pass "lintian finds no error or warning"; else fail "lintian finds no error or warning: $tags"; fi
+        else
+            fail "lintian is installed (scripts/packages.txt)"
         fi
     else
         fail "cpack -G DEB builds a package"

@@ -2,7 +2,8 @@
 # A Wayland session on GNOME's own compositor, headless: with its Xwayland the bar runs as an
 # X11 client (placed, clickable, its dialogs open, a second start hands over to it); the
 # user's own QT_QPA_PLATFORM still wins;
-# without Xwayland it says so in one line and runs as a plain Wayland window.
+# without Xwayland it says so in one line and runs as a plain Wayland window, and without
+# Qt's Wayland plugin too it ends with one line.
 # e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 kb_mutter_start
@@ -88,5 +89,29 @@ toplevels() { [ "$(grep -c 'xdg_toplevel@[0-9]*\.set_title' "$log")" -ge 2 ]; }
 kb_check "runs as Wayland windows, the splash and then the bar" kb_wait_for 15 toplevels
 kb_check "says so in one line" [ "$(grep -c '^kestrelbar: no X server (Xwayland)' "$log")" = 1 ]
 kb_check "and keeps running" kill -0 "$KB_BAR_PID"
+# No line may promise a hotkey another line denies: the portal alone speaks of it here.
+kb_check "no line claims or denies the hotkey but the portal's" \
+    bash -c "! grep '^kestrelbar:' '$log' | grep -v portal | grep -qi hotkey"
+kb_stop_bar
+
+# Without Qt's Wayland plugin as well there is no way to show the bar: one line and status 1,
+# not Qt's abort. The plugins are hidden in a mount namespace of the program's own.
+plugins=$(qtpaths6 -query QT_INSTALL_PLUGINS 2>/dev/null)
+if [ -d "$plugins/platforms" ] && unshare -m true 2>/dev/null; then
+    hidden=$KB_E2E_DIR/platforms
+    mkdir -p "$hidden"
+    find "$plugins/platforms" -name '*.so' ! -name 'libqwayland*' -exec cp {} "$hidden/" \;
+    status=0
+    # shellcheck disable=SC2016 # expanded by the inner shell, from its arguments
+    (cd "$KB_E2E_DIR/cwd" && timeout 20 unshare -m bash -c \
+        'mount --bind "$1" "$2/platforms" && exec "$3"' _ "$hidden" "$plugins" "$KB_BIN") \
+        >"$KB_E2E_DIR/noplugin.out" 2>"$KB_E2E_DIR/noplugin.err" || status=$?
+    kb_check "without qt6-wayland: status 1 ($status)" [ "$status" = 1 ]
+    kb_check "and one line that names the package" \
+        bash -c "[ \"\$(wc -l <'$KB_E2E_DIR/noplugin.err')\" = 1 ] && grep -q qt6-wayland '$KB_E2E_DIR/noplugin.err'"
+    kb_log "its line: $(cat "$KB_E2E_DIR/noplugin.err")"
+else
+    kb_log "skipped: the Wayland plugin cannot be hidden here (no mount namespace)"
+fi
 
 kb_finish

@@ -1,7 +1,7 @@
 // Reads and writes the settings store from outside the program, the way a second running copy
 // would: for tests, and for end-to-end scripts that prepare a store before starting the bar.
 //
-//   kb_store STORE set SECTION KEY VALUE [SECTION KEY VALUE...]
+//   kb_store STORE set SECTION KEY VALUE [SECTION KEY VALUE...]   one action, all or none
 //   kb_store STORE get SECTION KEY          prints the value, exits 3 when the key is missing
 //   kb_store STORE churn                    rewrites keys K0..K3 of "Churn" forever (see below)
 //   kb_store STORE hold                     takes the store's lock as a saving copy does, prints
@@ -10,6 +10,7 @@
 // STORE is a file path, or "-" for the user's own store ($XDG_CONFIG_HOME/Kestrelbar).
 #include "base/settings_store.h"
 #include "base/value_conv.h"
+#include "platform/user_store.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -54,15 +55,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) return usage();
-    std::unique_ptr<kb::SettingsStore> store = args[1] == QLatin1String("-")
-                                                   ? std::make_unique<kb::SettingsStore>()
-                                                   : std::make_unique<kb::SettingsStore>(args[1]);
+    std::unique_ptr<kb::SettingsStore> store =
+        args[1] == QLatin1String("-") ? std::make_unique<kb::SettingsStore>(kb::openUserStore())
+                                      : std::make_unique<kb::SettingsStore>(args[1]);
     const QString& command = args[2];
     if (command == QLatin1String("set") && args.size() >= 6 && (args.size() - 3) % 3 == 0) {
-        bool ok = true;
+        kb::StoreAction action(*store);
         for (qsizetype i = 3; i < args.size(); i += 3)
-            ok = store->write(args[i], args[i + 1], args[i + 2]) && ok;
-        return ok ? 0 : 1;
+            store->write(args[i], args[i + 1], args[i + 2]);
+        return action.finish() ? 0 : 1;
     }
     if (command == QLatin1String("get") && args.size() == 5) {
         const QString missing = QStringLiteral("\x01missing");

@@ -1,0 +1,41 @@
+# The release this tree builds, as its newest changelog entry states it:
+#   KB_PACKAGE_RELEASE  the Debian revision after the project version ("1" of 1.0.0-1)
+#   KB_RELEASE_DATE     its date as YYYY-MM-DD (AppStream)
+#   KB_RELEASE_MONTH    its month and year (the manual page's footer)
+# The changelog is the one place a release is written down; a project version it does not
+# name stops the configure step, since the package would otherwise ship a wrong history.
+set(KB_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KB_CHANGELOG})
+file(STRINGS ${KB_CHANGELOG} kb_entry_head LIMIT_COUNT 1 REGEX "^kestrelbar \\(")
+file(STRINGS ${KB_CHANGELOG} kb_entry_trailer LIMIT_COUNT 1 REGEX "^ -- ")
+if(NOT kb_entry_head MATCHES "^kestrelbar \\(([^)-]+)-([^)]+)\\)"
+   OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/debian/changelog: the newest entry is not for version "
+                        "${PROJECT_VERSION}-N; add one for it")
+endif()
+set(KB_PACKAGE_RELEASE ${CMAKE_MATCH_2})
+if(NOT kb_entry_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "packaging/debian/changelog: the newest entry has no date in the "
+                        "changelog's form (\"Thu, 24 Dec 2026 12:00:00 +0000\")")
+endif()
+set(kb_day ${CMAKE_MATCH_1})
+set(kb_month_name ${CMAKE_MATCH_2})
+set(kb_year ${CMAKE_MATCH_3})
+set(kb_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(kb_month_names January February March April May June July August September October
+    November December)
+list(FIND kb_months ${kb_month_name} kb_month_index)
+if(kb_month_index LESS 0)
+    message(FATAL_ERROR "packaging/debian/changelog: no month \"${kb_month_name}\"")
+endif()
+math(EXPR kb_month "${kb_month_index} + 1" OUTPUT_FORMAT DECIMAL)
+list(GET kb_month_names ${kb_month_index} kb_month_long)
+string(LENGTH "${kb_day}" kb_day_length)
+if(kb_day_length EQUAL 1)
+    set(kb_day 0${kb_day})
+endif()
+if(kb_month LESS 10)
+    set(kb_month 0${kb_month})
+endif()
+set(KB_RELEASE_DATE ${kb_year}-${kb_month}-${kb_day})
+set(KB_RELEASE_MONTH "${kb_month_long} ${kb_year}")
