@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kWidthTwips = 4290;
 constexpr int kHeightTwips = 1545;
+constexpr qint64 kSplashMilliseconds = 200;
 
 } // namespace
 
@@ -75,8 +76,12 @@ Form2::Form2(Module1& app)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    // The 200 ms count from the program's start, and to the millisecond: a coarse timer may
+    // fire 5 % late.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
-    Timer1->start(200);
+    Timer1->start(
+        int(qBound<qint64>(0, kSplashMilliseconds - app.ProgramAge(), kSplashMilliseconds)));
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setTimerType(Qt::PreciseTimer);

@@ -102,6 +102,26 @@ private slots:
         QVERIFY(!timer1.wait(400));
     }
 
+    // The splash's 200 ms count from the program's start, what passed before the start-up
+    // window was made included.
+    void splashCountsFromTheStart_data() {
+        QTest::addColumn<qint64>("age");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("at once") << qint64(0) << 200;
+        QTest::newRow("after loading") << qint64(30) << 170;
+        QTest::newRow("a slow start") << qint64(250) << 0;
+    }
+    void splashCountsFromTheStart() {
+        QFETCH(qint64, age);
+        QFETCH(int, interval);
+        TestApp t;
+        t.app().ProgramAge = [age] { return age; };
+        Form2* f = t.app().form2();
+        QCOMPARE(f->Timer1->interval(), interval);
+        QCOMPARE(f->Timer1->timerType(), Qt::PreciseTimer);
+        QVERIFY(f->Timer1->isActive());
+    }
+
     // What prepares the first tip and dialog touches nothing before the bar has been painted,
     // runs its steps from the event loop and is over once they are done.
     void warmUpWaitsForTheBarAndEnds() {

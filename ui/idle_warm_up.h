@@ -31,8 +31,10 @@ private:
 };
 
 // What the first tip and the first settings dialog of a run would otherwise pay for while the
-// user waits: each face the windows use matched against the installed fonts (with its
-// fallbacks), shaped and drawn, and each kind of control polished and painted once.
+// user waits: each face they use matched against the installed fonts, with its fallbacks for
+// each script. (The one fixed-pitch box of the settings dialog is left to its first opening:
+// its face holds 2 MB of the program's memory and costs that opening only a few
+// milliseconds.)
 std::vector<IdleWarmUp::Step> firstUseSteps();
 
 } // namespace kb
