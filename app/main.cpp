@@ -6,12 +6,11 @@
 #include "platform/running_copy.h"
 #include "platform/user_store.h"
 #include "resources/resources.h"
+#include "ui/dialog_language.h"
 #include "ui/ui_fonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +55,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(kb::defaultUiFont());
     QApplication::setWindowIcon(kb::programIcon());
-    // Qt's own dialogs (the file and folder choosers) speak the bar's language where Qt's
-    // translations are installed, and English where they are not.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ja"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    kb::installDialogLanguage();
 
     kb::NativePlatform native;
     const kb::Platform services = native.services();

@@ -2,8 +2,8 @@
 #include "bar/launcher_bar.h"
 #include "base/store_schema.h"
 #include "base/value_conv.h"
-#include "formats/ini_reader.h"
 #include "platform/common_dialogs.h"
+#include "platform/profile_strings.h"
 #include "platform/shell.h"
 #include "platform/window_system.h"
 
@@ -48,7 +48,7 @@ QString Module1::PickFolder(QWidget* owner, const QString& title) {
 }
 
 QString Module1::GetProfileText(const QString& section, const QString& key, const QString& file) {
-    return readProfileValue(file, section, key);
+    return platform_.profiles->read(file, section, key);
 }
 
 } // namespace kb

@@ -8,27 +8,64 @@
 #include "formats/desktop_entry.h"
 #include "platform/message_boxes.h"
 #include "ui/colour_button.h"
+#include "ui/shown_text.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QUrl>
 
+#include <cstdio>
 #include <optional>
 
 namespace kb {
 
 namespace {
 
-// The one address of a drag, or nothing for several, none, or one that is no address.
+// A file name whose bytes are not UTF-8 cannot be kept: the store is UTF-8 text, and Qt turns
+// such bytes into U+FFFD, so that a click would look for another name ("caf\uFFFD-tool").
+bool utf8Name(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// The one address of a drag, or nothing for several, none, one that is no address, one longer
+// than the settings dialog edits (the dialog, the question and the tip would lay it out whole:
+// 10 MB froze the bar), or a file whose name cannot be kept.
 std::optional<QUrl> singleUrl(const QMimeData* mime) {
     if (!mime || !mime->hasUrls()) return std::nullopt;
-    const QList<QUrl> urls = mime->urls();
-    if (urls.size() != 1) return std::nullopt;
-    const QUrl& url = urls.front();
+    // Read as bytes, not through urls(): Qt's decoding would hide a name that is not UTF-8.
+    const QByteArray list = mime->data(QStringLiteral("text/uri-list"));
+    QByteArray line;
+    for (const QByteArray& raw : list.split('\n')) {
+        const QByteArray item = raw.trimmed();
+        if (item.isEmpty() || item.startsWith('#')) continue;
+        if (!line.isEmpty()) return std::nullopt; // several items
+        line = item;
+    }
+    if (line.isEmpty() || line.size() > kEditableLineChars) return std::nullopt;
+    const QUrl url = QUrl::fromEncoded(line);
     if (!url.isValid() || url.isEmpty() || url.scheme().isEmpty()) return std::nullopt;
-    if (url.isLocalFile() && url.toLocalFile().isEmpty()) return std::nullopt;
+    if (url.isLocalFile()) {
+        const QByteArray name =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!utf8Name(line) || !utf8Name(name)) {
+            QByteArray
+                shown; // the bytes as they came, escaped where the terminal would not show them
+            for (const char c : line)
+                shown +=
+                    c > 0x20 && c < 0x7f ? QByteArray(1, c) : QByteArray(1, c).toPercentEncoding();
+            std::fprintf(stderr,
+                         "kestrelbar: the dropped file's name is not UTF-8 text and cannot be "
+                         "kept, so the drop is refused: %s\n",
+                         shown.constData());
+            return std::nullopt;
+        }
+        if (url.toLocalFile().isEmpty()) return std::nullopt;
+    }
     return url;
 }
 
@@ -125,7 +162,8 @@ void Form1::assignDropped(int index, const QUrl& url) {
     if (!old.name.isEmpty() || !old.path.isEmpty()) {
         const QString question =
             QStringLiteral("ボタン %1 の「%2」を「%3」に置き換えますか？")
-                .arg(number, old.name.isEmpty() ? old.path : old.name, record.name);
+                .arg(number, shownLine(old.name.isEmpty() ? old.path : old.name),
+                     shownLine(record.name));
         if (app_.platform().boxes->show(this, question, mb::kYesNo | mb::kIconQuestion) !=
             mb::kIdYes)
             return;

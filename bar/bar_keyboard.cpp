@@ -5,8 +5,6 @@
 #include "bar/launcher_bar.h"
 #include "bar/tip_window.h"
 #include "base/button_record.h"
-#include "base/store_schema.h"
-#include "base/value_conv.h"
 #include "platform/focus_owner.h"
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
@@ -73,12 +71,14 @@ void Form1::activateControl(QWidget* control) {
             Picture1_Click();
         // The dialog had no owner, so where the keyboard goes when it closes is the window
         // manager's choice (xfwm4 picks another program); bring it back to the bar it came from.
+        // Only the keyboard comes back: the layer stays as it is, since unticking "always on
+        // top" in the dialog leaves the bar on top until it is next brought to the front.
         if (isVisible() && !isActiveWindow()) {
-            // Activated as the bar is brought forward, in the layer the options ask for, but
-            // with the keyboard left on this control.
-            const auto keepOnTop = strictNumber(app_.ReadSetting(
-                schema::kSettings, schema::kFormTopMost, schema::kDefaultFormTopMost));
-            app_.SetTopMost(this, keepOnTop && *keepOnTop != 0 ? 1 : 0);
+            raise();
+            if (FocusOwner* focus = app_.platform().focus)
+                focus->activate(winId());
+            else
+                activateWindow();
         }
         return;
     }

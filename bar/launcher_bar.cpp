@@ -162,7 +162,8 @@ void Form1::setBackgroundPicture(const QPixmap& picture) {
 void Form1::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!background_.isNull()) p.drawPixmap(0, 0, background_);
+    if (!background_.isNull())
+        p.drawPixmap(0, 0, scaledBackground_.get(background_, devicePixelRatioF()));
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {

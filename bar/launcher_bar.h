@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/focus_owner.h"
+#include "ui/device_pixels.h"
 #include "ui/tracked_window.h"
 
 #include <QPixmap>
@@ -111,6 +112,7 @@ private:
 
     Module1& app_;
     QPixmap background_;
+    ScaledPicture scaledBackground_;
     FocusOwner::Handle focusOwner_ = 0;
     bool focusMarks_ = false;
     // The open tip was asked for from the keyboard: its access keys work on the bar.

@@ -12,7 +12,6 @@
 #include "ui/shown_text.h"
 #include "ui/ui_fonts.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,7 +35,7 @@ frmTTP::frmTTP(Module1& app)
     : TrackedWidget(app.existingForm1(), Qt::Tool | Qt::FramelessWindowHint), app_(app) {
     setObjectName(QStringLiteral("frmTTP"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(QStringLiteral("frmTTP"));
+    setWindowTitle(QString()); // no caption, so window lists have no name to show
     const int tx = app.TwipsPerPixelX(), ty = app.TwipsPerPixelY();
     // Twips of the client area to pixels of the window.
     auto place = [&](QWidget* w, int left, int top, int width, int height) {
@@ -130,15 +129,6 @@ void frmTTP::paintEvent(QPaintEvent*) {
     p.drawLine(r.topRight(), r.bottomRight());
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(r.adjusted(1, 1, -2, -2));
-}
-
-void frmTTP::keyPressEvent(QKeyEvent* event) {
-    // Run is the default button: Enter presses it wherever the focus is in the tip.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Command3->animateClick();
-        return;
-    }
-    TrackedWidget::keyPressEvent(event);
 }
 
 void frmTTP::Command3_Click() {

@@ -227,7 +227,10 @@ bool IniFileStore::keepOriginal() {
         const QString name =
             path_ + QStringLiteral(".orig") + (n ? QStringLiteral(".%1").arg(n) : QString());
         QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Made new, never through what is there, and for the owner alone, as a save's
+        // temporary is: the store itself may be private.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             const bool ok = file.write(original_) == original_.size() && file.flush();
             file.close();
             if (!ok) {

@@ -1,6 +1,8 @@
 # Linux and the other X11 desktops: POSIX files, glibc's iconv, X11 for windows and keys, Qt for
 # dialogs, the tray and file facts.
 find_package(X11 REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+set(KB_PLATFORM linux)
 
 set(KB_SYSTEM_SOURCES
     platform/file_stamp.h
@@ -8,6 +10,8 @@ set(KB_SYSTEM_SOURCES
     platform/open_regular.h
     platform/replace_file.h
     platform/user_folders.h
+    platform/regular_file_read.cpp
+    platform/replace_file_name.cpp
     platform/linux/file_stamp_posix.cpp
     platform/linux/narrow_codepage_iconv.cpp
     platform/linux/regular_file_posix.cpp
@@ -22,6 +26,8 @@ set(KB_PLATFORM_SOURCES
     platform/global_shortcut.h
     platform/focus_owner.h
     platform/help.h
+    platform/ini_profile_strings.cpp
+    platform/ini_profile_strings.h
     platform/key_state.h
     platform/launch_feedback.h
     platform/message_boxes.h
@@ -29,6 +35,7 @@ set(KB_PLATFORM_SOURCES
     platform/notify_icon_record.h
     platform/path_separator.h
     platform/platform.h
+    platform/profile_strings.h
     platform/running_copy.h
     platform/shell.h
     platform/tray.h
@@ -48,13 +55,21 @@ set(KB_PLATFORM_SOURCES
     platform/linux/desktop_session.h
     platform/linux/detached_start.cpp
     platform/linux/detached_start.h
+    platform/linux/launch_environment.cpp
+    platform/linux/launch_environment.h
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp
     platform/linux/portal_global_shortcut.cpp
     platform/linux/portal_global_shortcut.h
+    platform/linux/portal_shortcut_list.cpp
+    platform/linux/portal_shortcut_list.h
     platform/linux/portal_trigger.cpp
     platform/linux/portal_trigger.h
+    platform/linux/session_bus_probe.cpp
+    platform/linux/session_bus_probe.h
+    platform/linux/status_notifier_host.cpp
+    platform/linux/status_notifier_host.h
     platform/linux/user_store_linux.cpp
     platform/qt/file_type_filter.cpp
     platform/qt/file_type_filter.h
@@ -84,6 +99,7 @@ set(KB_PLATFORM_SOURCES
     platform/x11/x11_window_system.h)
 
 set(KB_PLATFORM_LIBS X11::X11 X11::Xi)
+set(KB_PLATFORM_PUBLIC_LIBS Qt6::DBus)
 
 # The tests' own per-system sources end in this name (tests/support/*_linux.cpp).
 set(KB_TEST_SYSTEM linux)

@@ -18,6 +18,7 @@ class CloseRequests;
 class RunningCopy;
 class GlobalShortcut;
 class FocusOwner;
+class ProfileStrings;
 
 // The platform services the program takes, one object each. The windows reach them through
 // the application context, never directly.
@@ -36,6 +37,7 @@ struct Platform {
     // The desktop's own shortcut for the hotkey; null where the key watcher sees the keys.
     GlobalShortcut* shortcut = nullptr;
     FocusOwner* focus = nullptr;
+    ProfileStrings* profiles = nullptr;
 };
 
 // Whether there is a display to show the windows on, checked before the toolkit starts (which

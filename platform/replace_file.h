@@ -18,5 +18,7 @@ bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* e
 // The number of random letters and digits after "<file>." in the new file's name; both cases of
 // letter appear among them.
 constexpr int kReplaceTemporarySuffix = 6;
+// A new name of that form for `target`, for the file the bytes go to first.
+QString replaceTemporaryName(const QString& target);
 
 } // namespace kb

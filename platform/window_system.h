@@ -18,7 +18,8 @@ namespace kb {
 // - startSystemMove: hand a left-button drag to the window manager, which moves the window with
 //   the pointer until the button is released.
 // - setIdentity: the class and role that window-manager rules and tests find the window by, and
-//   whether it stays off the taskbar. Called once before the window is first shown.
+//   whether it stays off the taskbar (and out of pagers and task switchers). Called once before
+//   the window is first shown. A window whose title is empty is shown with no name at all.
 // - setBorderOnly: the window manager frames the window with a fixed border and no title bar
 //   (a splash). Called once, before the window is first shown.
 class WindowSystem {

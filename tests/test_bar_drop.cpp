@@ -7,7 +7,10 @@
 #include "tests/support/test_support.h"
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
+#include "ui/shown_text.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QUrl>
 
@@ -20,6 +23,23 @@ QMimeData* uriList(const QList<QUrl>& urls) {
     mime->setUrls(urls);
     return mime;
 }
+
+// A drag's data as another program hands it over, byte for byte; a QMimeData of this process
+// would decode text/uri-list on setData and hide bytes that are not UTF-8.
+class ForeignUriList : public QMimeData {
+public:
+    explicit ForeignUriList(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        return hasFormat(type) ? QVariant(bytes_) : QVariant();
+    }
+
+private:
+    QByteArray bytes_;
+};
 
 } // namespace
 
@@ -83,8 +103,55 @@ private slots:
         if (taken) QCOMPARE(move.dropAction(), Qt::CopyAction);
         QCOMPARE(drop(pos, urls), taken);
         QCOMPARE(t->get("Page1", "AppPath4", "<none>"),
-                 taken ? QStringLiteral("/usr/bin/tool0") : QStringLiteral("<none>"));
+                 taken ? QDir::toNativeSeparators("/usr/bin/tool0") : QStringLiteral("<none>"));
         QVERIFY(t->fake.boxes.shown.isEmpty());
+    }
+
+    // Items the bar cannot keep as they are: refused while dragged (the no-drop pointer), and
+    // nothing stored or asked even on a configured button.
+    void itemsThatCannotBeKeptAreRefused_data() {
+        QTest::addColumn<QByteArray>("list"); // text/uri-list as the source sends it
+        QTest::addColumn<bool>("taken");
+        const QByteArray longest =
+            "https://example.org/" + QByteArray(kEditableLineChars - 20, 'a');
+        QTest::newRow("Latin-1 file name, escaped")
+            << QByteArray("file:///tmp/caf%E9-tool\r\n") << false;
+        QTest::newRow("Latin-1 file name, raw")
+            << QByteArray("file:///tmp/caf\xe9-tool\r\n") << false;
+        QTest::newRow("UTF-8 file name") << QByteArray("file:///tmp/caf%C3%A9-tool\r\n") << true;
+        QTest::newRow("address as long as the dialog edits") << longest + "\r\n" << true;
+        QTest::newRow("address one longer") << longest + "a\r\n" << false;
+        QTest::newRow("address of 10 MB")
+            << "https://example.org/" + QByteArray(10 * 1024 * 1024, 'a') + "\r\n"
+            << false;
+        QTest::newRow("one item among comments")
+            << QByteArray("# from a file manager\r\nfile:///tmp/tool\r\n") << true;
+    }
+    void itemsThatCannotBeKeptAreRefused() {
+        QFETCH(QByteArray, list);
+        QFETCH(bool, taken);
+        t->set("Page1", "AppName4", "old");
+        t->set("Page1", "AppPath4", "/bin/old");
+        t->fake.boxes.expect(mb::kIdYes);
+        Form1* b = bar();
+        const QPoint pos = centreOf(b->Mainbtn[3]);
+        ForeignUriList mime(list);
+        QElapsedTimer clock;
+        clock.start();
+        QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &enter);
+        QDragMoveEvent move(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &move);
+        QCOMPARE(move.isAccepted(), taken);
+        if (!taken) {
+            QDropEvent dropped(QPointF(pos), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(b, &dropped);
+            QCoreApplication::processEvents();
+            QVERIFY(!dropped.isAccepted());
+            QCOMPARE(t->get("Page1", "AppPath4"), QStringLiteral("/bin/old"));
+            QVERIFY(t->fake.boxes.shown.isEmpty());
+        }
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void theItemSeenWhileDraggingCountsWhenTheDropBringsNoData() {
@@ -100,7 +167,7 @@ private slots:
         QApplication::sendEvent(b, &dropped);
         QCoreApplication::processEvents();
         QVERIFY(dropped.isAccepted());
-        QCOMPARE(t->get("Page1", "AppPath4"), QStringLiteral("/usr/bin/tool"));
+        QCOMPARE(t->get("Page1", "AppPath4"), QDir::toNativeSeparators("/usr/bin/tool"));
     }
 
     void whatADroppedItemStores_data() {
@@ -133,13 +200,16 @@ private slots:
         t->app().CurPage = 2;
         QVERIFY(drop(centreOf(b->Mainbtn[3]), {url}));
         // The current page only, written the way the button editor writes it.
-        QCOMPARE(t->get("Page2", "AppPath4"), path);
+        // A file's path is stored as the platform's users write it; an address as it is.
+        const QString stored =
+            path.contains(QLatin1Char(':')) ? path : QDir::toNativeSeparators(path);
+        QCOMPARE(t->get("Page2", "AppPath4"), stored);
         QCOMPARE(t->get("Page2", "AppName4"), name);
         QCOMPARE(t->get("Page2", "Comment4", "<none>"), QString());
         QCOMPARE(t->get("Page2", "BtnColor4"), QStringLiteral("255"));
         QCOMPARE(t->get("Page1", "AppPath4", "<none>"), QStringLiteral("<none>"));
         QCOMPARE(b->Mainbtn[3]->accessibleName(), QStringLiteral("4: ") + name);
-        QCOMPARE(b->Mainbtn[3]->accessibleDescription(), path);
+        QCOMPARE(b->Mainbtn[3]->accessibleDescription(), stored);
     }
 
     void aDesktopEntryGivesItsLocalisedNameAndComment() {
@@ -153,7 +223,7 @@ private slots:
         const bool taken = drop(centreOf(bar()->Mainbtn[0]), {QUrl::fromLocalFile(entry)});
         qputenv("LC_ALL", "C.UTF-8");
         QVERIFY(taken);
-        QCOMPARE(t->get("Page1", "AppPath1"), entry);
+        QCOMPARE(t->get("Page1", "AppPath1"), QDir::toNativeSeparators(entry));
         QCOMPARE(t->get("Page1", "AppName1"), QString::fromUtf8("ビューア"));
         QCOMPARE(t->get("Page1", "Comment1"), QString::fromUtf8("画像を表示します"));
         // An empty button: no default colour of its own, so the button face as the editor saves it.
@@ -179,7 +249,8 @@ private slots:
                  QString::fromUtf8("ボタン 4 の「Old」を「new」に置き換えますか？"));
         QCOMPARE(t->fake.boxes.shown[0].flags, unsigned(mb::kYesNo | mb::kIconQuestion));
         const bool yes = answer == mb::kIdYes;
-        QCOMPARE(t->get("Page1", "AppPath4"), yes ? "/usr/bin/new" : "/usr/bin/old");
+        QCOMPARE(t->get("Page1", "AppPath4"),
+                 yes ? QDir::toNativeSeparators("/usr/bin/new") : "/usr/bin/old");
         QCOMPARE(t->get("Page1", "AppName4"), yes ? "new" : "Old");
         QCOMPARE(t->get("Page1", "Comment4"), yes ? "" : "my note");
         QCOMPARE(t->get("Page1", "BtnColor4"), QStringLiteral("65280"));
@@ -197,11 +268,11 @@ private slots:
         QVERIFY(drop(centreOf(b->Mainbtn[3]), {QUrl::fromLocalFile("/usr/bin/new")}));
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->Label1->fullText(), QStringLiteral("new"));
-        QCOMPARE(tip->Label2->fullText(), QStringLiteral("/usr/bin/new"));
+        QCOMPARE(tip->Label2->fullText(), QDir::toNativeSeparators("/usr/bin/new"));
         QCOMPARE(tip->pos(), at);
         // A click now opens the new item.
         b->Mainbtn[3]->click();
-        QCOMPARE(t->fake.shell.calls.back().file, QStringLiteral("/usr/bin/new"));
+        QCOMPARE(t->fake.shell.calls.back().file, QDir::toNativeSeparators("/usr/bin/new"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -116,6 +117,29 @@ private slots:
         });
         QTest::keyClick(b->Picture1, Qt::Key_Space);
         QCOMPARE(opened, QStringLiteral("Form3"));
+    }
+
+    // Unticking "always on top" changes nothing at OK: the keyboard coming back to the bar
+    // after the dialog leaves it in the layer it was in.
+    void settingsFromTheKeyboardKeepTheLayerAtOk_data() {
+        QTest::addColumn<bool>("untick");
+        QTest::newRow("unticked") << true;
+        QTest::newRow("left ticked") << false;
+    }
+    void settingsFromTheKeyboardKeepTheLayerAtOk() {
+        QFETCH(bool, untick);
+        t->set("Settings", "FormTopMost", "1");
+        Form1* b = broughtUp();
+        QVERIFY(t->fake.windows.isTopMost(b));
+        b->Picture1->setFocus();
+        whenModal<Form3>([&](Form3* f) {
+            if (untick) f->Check3->setChecked(false);
+            f->Command4->click();
+        });
+        QTest::keyClick(b->Picture1, Qt::Key_Return);
+        QCOMPARE(t->get("Settings", "FormTopMost"), untick ? QString("0") : QString("1"));
+        QVERIFY(t->fake.windows.isTopMost(b));
+        QCOMPARE(focused(), b->Picture1);
     }
 
     void theSettingsColourSampleOpensThePickerFromTheKeyboard() {

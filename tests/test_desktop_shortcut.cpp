@@ -3,6 +3,7 @@
 #include "app/startup_window.h"
 #include "bar/launcher_bar.h"
 #include "hotkey/desktop_shortcut.h"
+#include "platform/linux/portal_shortcut_list.h"
 #include "platform/linux/portal_trigger.h"
 #include "tests/support/test_support.h"
 
@@ -80,6 +81,34 @@ private slots:
         QFETCH(QString, token);
         QCOMPARE(portalTrigger(keys), trigger);
         QCOMPARE(portalSessionToken(keys), token);
+    }
+
+    // What the desktop lists after the session is made decides whether it is asked to bind
+    // (which opens its settings): only a shortcut it lacks, or holds under another text.
+    void bindOnlyWhatIsNotListed_data() {
+        QTest::addColumn<QList<PortalShortcutEntry>>("listed");
+        QTest::addColumn<bool>("bind");
+        auto entry = [](const char* id, const char* description, const char* keys) {
+            PortalShortcutEntry e{QString::fromUtf8(id), {}};
+            e.properties.insert(QStringLiteral("description"), QString::fromUtf8(description));
+            e.properties.insert(QStringLiteral("trigger_description"), QString::fromUtf8(keys));
+            return e;
+        };
+        QTest::newRow("first start: nothing listed") << QList<PortalShortcutEntry>{} << true;
+        QTest::newRow("listed as asked")
+            << QList{entry("show-bar", "Show the bar", "Ctrl+M")} << false;
+        QTest::newRow("user gave it other keys")
+            << QList{entry("show-bar", "Show the bar", "Meta+B")} << false;
+        QTest::newRow("user took its keys away")
+            << QList{entry("show-bar", "Show the bar", "")} << false;
+        QTest::newRow("another text") << QList{entry("show-bar", "Show bar", "Ctrl+M")} << true;
+        QTest::newRow("only other shortcuts")
+            << QList{entry("hide-bar", "Show the bar", "Ctrl+M")} << true;
+    }
+    void bindOnlyWhatIsNotListed() {
+        QFETCH(QList<PortalShortcutEntry>, listed);
+        QFETCH(bool, bind);
+        QCOMPARE(shortcutsNeedBinding(listed, wantedShortcuts({0x11, 'M'})), bind);
     }
 
     // The start binds the stored combination once; the desktop's report raises the bar as the

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,13 +85,17 @@ private slots:
         makeFile(dir.filePath("README"), false);
         makeFile(dir.filePath("app.desktop"), false);
         QDir().mkpath(dir.filePath("folder"));
+        // What starts as a program here: a file with the executable bit on Linux, none on
+        // Windows, where only its type (.exe) makes a program.
+        QStringList programs{"app.desktop", "folder"};
+        if (QFileInfo(dir.filePath("gimp")).isExecutable()) programs << "gimp";
         QStringList first, second, labels;
         whenModal<QFileDialog>([&](QFileDialog* dialog) {
             dialog->setDirectory(dir.path());
             auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             for (int i = 0; combo && i < combo->count(); ++i)
                 labels << combo->itemText(i);
-            (void)QTest::qWaitFor([&] { return listed(dialog).size() == 3; }, 5000);
+            (void)QTest::qWaitFor([&] { return listed(dialog).size() == programs.size(); }, 5000);
             first = listed(dialog);
             if (combo) QTest::keyClick(combo, Qt::Key_Down);
             (void)QTest::qWaitFor([&] { return listed(dialog).size() == 5; }, 5000);
@@ -100,7 +105,7 @@ private slots:
         QtCommonDialogs dialogs;
         QVERIFY(!dialogs.openFile(nullptr, kFilter));
         QCOMPARE(labels, (QStringList{"実行ファイル(*.exe)", "すべてのファイル(*.*)"}));
-        QCOMPARE(first, (QStringList{"app.desktop", "folder", "gimp"}));
+        QCOMPARE(first, programs);
         QCOMPARE(second, (QStringList{"README", "app.desktop", "folder", "gimp", "notes.txt"}));
     }
 };

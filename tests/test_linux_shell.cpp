@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using kb::LinuxShell;
 
 namespace {
@@ -81,6 +86,33 @@ private slots:
         writeScript(dir_.filePath("work/-tool"), "#!/bin/sh\npwd > '" + marker.toUtf8() + "'\n");
         QVERIFY(shell_.execute(nullptr, "open", "-tool", dir_.filePath("work")));
         QCOMPARE(waitForLines(marker), QStringList{dir_.filePath("work")});
+    }
+
+    // The toolkit leaves the token of the icon's last activation (and the bar may have
+    // inherited its own start's feedback) in the bar's environment; a program, or the opener,
+    // started from the bar gets neither.
+    void noStaleLaunchFeedbackIsHandedOn_data() {
+        QTest::addColumn<bool>("program");
+        QTest::newRow("a program") << true;
+        QTest::newRow("the opener") << false;
+    }
+    void noStaleLaunchFeedbackIsHandedOn() {
+        QFETCH(bool, program);
+        const QString marker = dir_.filePath("marker");
+        const QByteArray body = "#!/bin/sh\nprintf '%s\\n' \"id=${DESKTOP_STARTUP_ID-unset}\" "
+                                "\"token=${XDG_ACTIVATION_TOKEN-unset}\" > '" +
+                                marker.toUtf8() + "'\n";
+        writeScript(dir_.filePath("tool"), body);
+        writeScript(shell_.opener, body);
+        writeScript(dir_.filePath("notes.txt"), "text", false);
+        qputenv("DESKTOP_STARTUP_ID", "stale-id");
+        qputenv("XDG_ACTIVATION_TOKEN", "stale-token");
+        const bool started = shell_.execute(
+            nullptr, "open", dir_.filePath(program ? "tool" : "notes.txt"), dir_.filePath("work"));
+        qunsetenv("DESKTOP_STARTUP_ID");
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        QVERIFY(started);
+        QCOMPARE(waitForLines(marker), (QStringList{"id=unset", "token=unset"}));
     }
 
     // A bare name is looked up in PATH only when the working directory has no such file; a
@@ -171,6 +203,39 @@ private slots:
     void missingFileOpensNothing() {
         QVERIFY(!shell_.execute(nullptr, "open", dir_.filePath("gone.txt"), dir_.path()));
         QVERIFY(!shell_.execute(nullptr, "open", "", dir_.path()));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(opened_));
+    }
+
+    // Nothing but a regular file or a folder is handed on: a reader of a FIFO blocks for good.
+    void specialFilesOpenNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO desktop entry") << "fifo:app.desktop";
+        QTest::newRow("FIFO document") << "fifo:notes.txt";
+        QTest::newRow("link to a FIFO") << "link:app.desktop";
+        QTest::newRow("socket") << "socket:bus";
+        QTest::newRow("device") << "device:/dev/null";
+    }
+    void specialFilesOpenNothing() {
+        QFETCH(QString, kind);
+        const QString how = kind.section(':', 0, 0), name = kind.section(':', 1);
+        const QString path = how == "device" ? name : dir_.filePath(name);
+        int socketFd = -1;
+        if (how == "fifo" || how == "link") {
+            const QString fifo = dir_.filePath(how == "link" ? "target" : name);
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            if (how == "link") QVERIFY(QFile::link(fifo, path));
+        } else if (how == "socket") {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, QFile::encodeName(path).constData(),
+                     sizeof address.sun_path);
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        }
+        const bool opened = shell_.execute(nullptr, "open", path, dir_.path());
+        if (socketFd >= 0) ::close(socketFd);
+        QVERIFY(!opened);
         QTest::qWait(100);
         QVERIFY(!QFile::exists(opened_));
     }

@@ -1,9 +1,10 @@
 // The store as the program and a second running copy see it: round trips through the file,
 // changes made by another process, a store that cannot be read or written, and a writer killed
-// at random moments.
+// at random moments in the middle of the user actions that write it.
 #include "base/ini_file_store.h"
 #include "base/settings_store.h"
 #include "platform/user_folders.h"
+#include "tests/support/store_rounds.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -16,9 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <numeric>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -414,6 +417,9 @@ private slots:
         const QString text = err.text();
         if (keepsOriginal) {
             QCOMPARE(fileBytes(orig), content);
+            QCOMPARE(QFileInfo(orig).permissions() &
+                         ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QCOMPARE(text.count(QStringLiteral("kestrelbar: ")), 1);
             QVERIFY2(text.contains(orig), qPrintable(text));
         } else {
@@ -520,55 +526,113 @@ private slots:
         QCOMPARE(path, expected);
     }
 
-    // A writer killed at random moments never leaves a file that does not parse, nor a key
-    // holding anything but its old or its new value.
-    void writerKilledAtRandomMoments() {
+    // A writer killed at random moments while it runs the four user actions that write the
+    // store, round after round, never leaves a file that does not parse, an action half-saved
+    // (some of its keys at the new round, some at the old), nor loses what reached the file.
+    // Several writers, each on a store of its own, are killed side by side to keep it short.
+    void writerKilledDuringActions() {
+        using kb::rounds::actions;
+        constexpr int kLanes = 4, kKillsPerLane = 75;
+        constexpr std::size_t kActions = 4;
+        struct Lane {
+            QString file;
+            std::unique_ptr<QProcess> writer;
+            QElapsedTimer acting;
+            qint64 killAfterMs = -1;
+            int kills = 0;
+            std::array<long long, kActions> seen{};
+        };
         auto* rng = QRandomGenerator::global();
-        const QString section = QStringLiteral("Churn");
-        long long lastRound = 0;
-        for (int kill = 0; kill < 30; ++kill) {
-            QProcess writer;
-            // What a killed writer leaves of its private copy stays in this test's folder.
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
-            writer.setProcessEnvironment(env);
-            writer.start(helper(), {file_, "churn"});
-            QVERIFY(writer.waitForStarted(10000));
-            QVERIFY(writer.waitForReadyRead(10000)); // its rounds have begun
-            QTest::qSleep(20 + rng->bounded(130));
-            ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
-            QVERIFY(writer.waitForFinished(10000)); // reaped, so its lock file reads as stale
+        std::array<Lane, kLanes> lanes;
+        for (int i = 0; i < kLanes; ++i)
+            lanes[i].file = dir_.filePath(QStringLiteral("lane%1.conf").arg(i));
+        std::array<int, kActions> mixed{}, landedIn{};
+        QStringList firstMixed;
+        int landed = 0;
 
-            QSettings check(file_, QSettings::IniFormat);
-            QCOMPARE(check.status(), QSettings::NoError);
-            if (check.value(section + "/Filler").isNull())
-                continue; // killed before the first write landed
-            QCOMPARE(check.value(section + "/Filler").toString().size(), 50000);
-            // Keys K0..K3 hold rounds n...n, n-1...n-1: a prefix at the newer round.
-            QList<long long> rounds;
-            for (int k = 0; k < 4; ++k) {
-                QString v = check.value(QStringLiteral("%1/K%2").arg(section).arg(k)).toString();
-                if (v.isEmpty()) {
-                    rounds.append(0);
-                    continue;
+        // After a kill: the file parses, every action is whole, and the actions stand at one
+        // round up to the one killed and at the one before from there on.
+        auto check = [&](Lane& lane) {
+            QSettings file(lane.file, QSettings::IniFormat);
+            QCOMPARE(file.status(), QSettings::NoError);
+            if (file.value("Filler/Filler").isNull()) return; // killed before its first save
+            QCOMPARE(file.value("Filler/Filler").toString().size(), 50000);
+            ++landed;
+            std::array<long long, kActions> at{};
+            bool whole = true;
+            for (std::size_t a = 0; a < kActions; ++a) {
+                QList<long long> keyRounds;
+                for (const kb::rounds::KeyAt& k : actions()[a].keys)
+                    keyRounds.append(
+                        kb::rounds::roundOf(
+                            file.value(k.section + QLatin1Char('/') + k.key).toString())
+                            .value_or(0));
+                at[a] = keyRounds.first();
+                if (keyRounds.count(at[a]) != keyRounds.size()) {
+                    whole = false;
+                    ++mixed[a];
+                    if (firstMixed.size() < 3) {
+                        QStringList shown;
+                        for (long long r : keyRounds)
+                            shown << QString::number(r);
+                        firstMixed << QStringLiteral("%1 at rounds %2")
+                                          .arg(QString::fromUtf8(actions()[a].name),
+                                               shown.join(QLatin1Char(' ')));
+                    }
                 }
-                QVERIFY2(v.startsWith('v'), qPrintable(v));
-                bool ok = false;
-                rounds.append(v.mid(1).toLongLong(&ok));
-                QVERIFY2(ok, qPrintable(v));
             }
-            const long long n = rounds.first();
-            for (int k = 1; k < 4; ++k) {
-                QVERIFY2(
-                    rounds[k] == n || rounds[k] == n - 1,
-                    qPrintable(QStringLiteral("K%1 at %2, K0 at %3").arg(k).arg(rounds[k]).arg(n)));
-                QVERIFY(rounds[k] <= rounds[k - 1]);
+            if (!whole) return;
+            std::size_t inProgress = 0;
+            for (std::size_t a = 1; a < kActions; ++a) {
+                QVERIFY2(at[a] == at[0] || at[a] == at[0] - 1,
+                         qPrintable(QStringLiteral("action %1 at round %2, the first at %3")
+                                        .arg(a)
+                                        .arg(at[a])
+                                        .arg(at[0])));
+                QVERIFY(at[a] <= at[a - 1]);
+                if (at[a] < at[a - 1]) inProgress = a;
             }
-            QVERIFY(n >= lastRound); // nothing that reached the file was lost later
-            lastRound = n;
+            ++landedIn[inProgress];
+            for (std::size_t a = 0; a < kActions; ++a) {
+                QVERIFY2(at[a] >= lane.seen[a], "a saved action was lost");
+                lane.seen[a] = at[a];
+            }
+        };
+
+        for (bool running = true; running;) {
+            running = false;
+            for (Lane& lane : lanes) {
+                if (lane.kills == kKillsPerLane) continue;
+                running = true;
+                if (!lane.writer) {
+                    lane.writer = std::make_unique<QProcess>();
+                    lane.writer->start(helper(), {lane.file, "actions"});
+                    QVERIFY(lane.writer->waitForStarted(10000));
+                    lane.killAfterMs = -1;
+                } else if (lane.killAfterMs < 0) {
+                    QVERIFY2(lane.writer->state() == QProcess::Running, "the writer ended");
+                    if (!lane.writer->waitForReadyRead(0)) continue; // its rounds have not begun
+                    lane.acting.start();
+                    lane.killAfterMs = rng->bounded(40);
+                } else if (lane.acting.elapsed() >= lane.killAfterMs) {
+                    ::kill(static_cast<pid_t>(lane.writer->processId()), SIGKILL);
+                    // Reaped, so that its lock file reads as stale.
+                    QVERIFY(lane.writer->waitForFinished(10000));
+                    lane.writer.reset();
+                    ++lane.kills;
+                    check(lane);
+                    if (QTest::currentTestFailed()) return;
+                }
+            }
+            QTest::qSleep(1);
         }
-        qInfo("rounds written: %lld", lastRound);
-        QVERIFY2(lastRound > 0, "the writer never got a round written");
+        const int allMixed = std::accumulate(mixed.begin(), mixed.end(), 0);
+        qInfo("%d kills after the first save: mixed 設定適用 %d, OK %d, 終了 %d, drop %d; "
+              "whole kills landed in 設定適用 %d, OK %d, 終了 %d, drop %d",
+              landed, mixed[0], mixed[1], mixed[2], mixed[3], landedIn[0], landedIn[1], landedIn[2],
+              landedIn[3]);
+        QVERIFY2(allMixed == 0, qPrintable(firstMixed.join(QStringLiteral("; "))));
+        QVERIFY2(landed >= kLanes * kKillsPerLane / 2, "most writers never got a save done");
     }
 };
 

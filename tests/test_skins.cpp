@@ -2,7 +2,10 @@
 // loads that fail leaving their slot, hostile files refused, and the folder check and
 // information box with their exact texts.
 #include "bar/launcher_bar.h"
+#include "platform/path_separator.h"
+#include "skin/skin_picture.h"
 #include "skin/skins.h"
+#include "tests/support/bitmap_fixture.h"
 #include "tests/support/test_support.h"
 #include "ui/picture_box.h"
 
@@ -64,6 +67,8 @@ QRgb colourOf(const QPixmap& pixmap) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(kbtest::BitmapLayout)
+
 class SkinsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -75,6 +80,9 @@ private slots:
     void hostileFilesLeaveTheSlot_data();
     void hostileFilesLeaveTheSlot();
     void otherFormatsUnderTheSameNames();
+    void everyBitmapLayoutLoads_data();
+    void everyBitmapLayoutLoads();
+    void topDownFolderIsCompleteAndShown();
     void addyenmark_data();
     void addyenmark();
     void checkSkinFolder_data();
@@ -239,19 +247,93 @@ void SkinsTest::otherFormatsUnderTheSameNames() {
     QCOMPARE(colourOf(bar->Image3), QColor(Qt::red).rgb());
 }
 
+void SkinsTest::everyBitmapLayoutLoads_data() {
+    using kbtest::BitmapLayout;
+    QTest::addColumn<BitmapLayout>("layout");
+    // bits, compression, top-down, header size
+    QTest::newRow("1 bit") << BitmapLayout{1, kbtest::kRgb, false, 40};
+    QTest::newRow("1 bit, top-down") << BitmapLayout{1, kbtest::kRgb, true, 40};
+    QTest::newRow("4 bits") << BitmapLayout{4, kbtest::kRgb, false, 40};
+    QTest::newRow("4 bits, top-down") << BitmapLayout{4, kbtest::kRgb, true, 40};
+    QTest::newRow("8 bits") << BitmapLayout{8, kbtest::kRgb, false, 40};
+    QTest::newRow("8 bits, top-down") << BitmapLayout{8, kbtest::kRgb, true, 40};
+    QTest::newRow("8 bits, OS/2 header") << BitmapLayout{8, kbtest::kRgb, false, 12};
+    QTest::newRow("RLE4") << BitmapLayout{4, kbtest::kRle4, false, 40};
+    QTest::newRow("RLE8") << BitmapLayout{8, kbtest::kRle8, false, 40};
+    QTest::newRow("16 bits 5-5-5") << BitmapLayout{16, kbtest::kRgb, false, 40};
+    QTest::newRow("16 bits 5-5-5, top-down") << BitmapLayout{16, kbtest::kRgb, true, 40};
+    QTest::newRow("16 bits, bit fields") << BitmapLayout{16, kbtest::kBitFields, false, 40};
+    QTest::newRow("16 bits, bit fields, top-down")
+        << BitmapLayout{16, kbtest::kBitFields, true, 40};
+    QTest::newRow("24 bits") << BitmapLayout{24, kbtest::kRgb, false, 40};
+    QTest::newRow("24 bits, top-down") << BitmapLayout{24, kbtest::kRgb, true, 40};
+    QTest::newRow("24 bits, OS/2 header") << BitmapLayout{24, kbtest::kRgb, false, 12};
+    QTest::newRow("24 bits, V5 header, top-down") << BitmapLayout{24, kbtest::kRgb, true, 124};
+    QTest::newRow("32 bits") << BitmapLayout{32, kbtest::kRgb, false, 40};
+    QTest::newRow("32 bits, top-down") << BitmapLayout{32, kbtest::kRgb, true, 40};
+    QTest::newRow("32 bits, bit fields, top-down")
+        << BitmapLayout{32, kbtest::kBitFields, true, 40};
+    QTest::newRow("32 bits, bit fields, V4 header")
+        << BitmapLayout{32, kbtest::kBitFields, false, 108};
+}
+
+void SkinsTest::everyBitmapLayoutLoads() {
+    QFETCH(kbtest::BitmapLayout, layout);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kb_mb1.bmp");
+    // An odd width, so that rows need padding and the last byte of a row is part-filled.
+    const QSize size(15, 14);
+    const QRgb first = qRgb(255, 0, 0), second = qRgb(0, 255, 255);
+    writeBytes(path, kbtest::bitmapBytes(layout, size, first, second));
+    const QImage image = loadSkinPicture(path).toImage();
+    QCOMPARE(image.size(), size);
+    auto near = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) < 9 && qAbs(qGreen(a) - qGreen(b)) < 9 &&
+               qAbs(qBlue(a) - qBlue(b)) < 9;
+    };
+    for (QPoint p : {QPoint(0, 0), QPoint(14, 13), QPoint(6, 6), QPoint(7, 7)})
+        QVERIFY2(near(image.pixel(p), first),
+                 qPrintable(QString("at %1,%2").arg(p.x()).arg(p.y())));
+    for (QPoint p : {QPoint(14, 0), QPoint(0, 13), QPoint(7, 6), QPoint(6, 7)})
+        QVERIFY2(near(image.pixel(p), second),
+                 qPrintable(QString("at %1,%2").arg(p.x()).arg(p.y())));
+}
+
+// Pictures stored top-down, as many editors write them: the folder check calls the folder
+// complete, and every slot shows its picture.
+void SkinsTest::topDownFolderIsCompleteAndShown() {
+    TestApp t;
+    const QString folder = t.dir.filePath("topdown");
+    QDir().mkpath(folder);
+    for (const QString& file : kBitmaps)
+        writeBytes(folder + "/" + file,
+                   kbtest::bitmapBytes({24, kbtest::kRgb, true, 40}, standardSize(file),
+                                       qRgb(0, 0, 128), qRgb(0, 0, 128)));
+    LabelsView view;
+    CheckSkinFolder(t.app(), folder, view);
+    QCOMPARE(view.label9_, QStringLiteral("スキン情報がありません"));
+    ApplySkin(t.app(), folder + "/");
+    Form1* bar = t.app().existingForm1();
+    const QRgb navy = qRgb(0, 0, 128);
+    QCOMPARE(bar->backgroundPicture().size(), QSize(400, 20));
+    QCOMPARE(colourOf(bar->backgroundPicture()), navy);
+    for (const QPixmap* p : {&bar->Image1, &bar->Image2, &bar->Image3, &bar->Image4})
+        QCOMPARE(colourOf(*p), navy);
+    QCOMPARE(colourOf(bar->Picture1->picture()), navy);
+    QCOMPARE(colourOf(bar->Picture2->picture()), navy);
+}
+
 void SkinsTest::addyenmark_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("root") << "/"
-                          << "/";
+    // The separator is the one the platform's users write.
+    const QString sep(kPathSeparator);
+    QTest::newRow("root") << sep << sep;
     QTest::newRow("folder") << "/home/u/skins"
-                            << "/home/u/skins/";
-    QTest::newRow("already ends in one") << "/home/u/skins/"
-                                         << "/home/u/skins/";
-    QTest::newRow("empty") << ""
-                           << "/";
-    QTest::newRow("only the last one counts") << "/a//"
-                                              << "/a//";
+                            << "/home/u/skins" + sep;
+    QTest::newRow("already ends in one") << "/home/u/skins" + sep << "/home/u/skins" + sep;
+    QTest::newRow("empty") << "" << sep;
+    QTest::newRow("only the last one counts") << "/a" + sep + sep << "/a" + sep + sep;
 }
 
 void SkinsTest::addyenmark() {
@@ -323,7 +405,8 @@ void SkinsTest::missingFilesKeepTheAuthorLine() {
 void SkinsTest::hiddenFileCountsAsMissingButLoads() {
     TestApp t;
     const QString folder = makeSkin(t.dir, "hidden", Qt::red);
-    t.fake.files.hidden.insert(folder + "/kb_back.bmp");
+    // The skin names its files with the platform's separator.
+    t.fake.files.hidden.insert(folder + kPathSeparator + "kb_back.bmp");
     LabelsView view;
     CheckSkinFolder(t.app(), folder, view);
     QCOMPARE(view.label9_, "必要な画像データが 1個足りません");
@@ -363,7 +446,7 @@ void SkinsTest::showSkinInfoWithoutInformationFile() {
     QCOMPARE(t.fake.boxes.shown.first().caption, "Kestrel");
     // A hidden information file is as good as none.
     writeBytes(folder + "/kb_skin.txt", "[General]\nAuthor=Ann\n");
-    t.fake.files.hidden.insert(folder + "/kb_skin.txt");
+    t.fake.files.hidden.insert(folder + kPathSeparator + "kb_skin.txt");
     t.fake.boxes.expect(mb::kIdOk);
     ShowSkinInfo(t.app(), folder, view);
     QCOMPARE(t.fake.boxes.shown.last().text, "スキン情報を参照できません");

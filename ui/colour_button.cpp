@@ -1,6 +1,7 @@
 #include "ui/colour_button.h"
 
 #include "base/colours.h"
+#include "ui/device_pixels.h"
 #include "ui/focus_mark.h"
 
 #include <QPainter>
@@ -25,20 +26,17 @@ void ColourButton::setFocusMarkShown(bool on) {
 
 void ColourButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QRect r = rect();
-    p.fillRect(r, toQColor(value_));
     // A raised bevel, sunken while pressed, so a tiny button still reads as a button.
     const QPalette& pal = palette();
-    QColor light = isDown() ? pal.color(QPalette::Shadow) : pal.color(QPalette::Light);
-    QColor dark = isDown() ? pal.color(QPalette::Light) : pal.color(QPalette::Shadow);
-    p.setPen(light);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(dark);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    const QColor light = isDown() ? pal.color(QPalette::Shadow) : pal.color(QPalette::Light);
+    const QColor dark = isDown() ? pal.color(QPalette::Light) : pal.color(QPalette::Shadow);
+    p.save();
+    const DevicePixels device = useDevicePixels(p, *this);
+    p.fillRect(device.rect, toQColor(value_));
+    drawDeviceEdge(p, device.rect, device.unit, light, dark);
+    p.restore();
     // Inside the bevel: 5 x 9 pixels on a 9 x 13 button.
-    if (markShown_ && hasFocus()) drawFocusMark(p, r.adjusted(2, 2, -3, -3));
+    if (markShown_ && hasFocus()) drawFocusMark(p, rect().adjusted(2, 2, -3, -3));
 }
 
 } // namespace kb

@@ -1,6 +1,7 @@
 #include "ui/picture_box.h"
 
 #include "ui/accessible_button.h"
+#include "ui/device_pixels.h"
 #include "ui/focus_mark.h"
 
 #include <QKeyEvent>
@@ -56,22 +57,20 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (back_.isValid()) p.fillRect(rect(), back_);
     if (!picture_.isNull())
-        p.drawPixmap(0, 0, picture_);
+        p.drawPixmap(0, 0, scaled_.get(picture_, devicePixelRatioF()));
     else if (empty_.isValid())
         p.fillRect(rect(), empty_);
     if (markShown_ && hasFocus()) drawFocusMark(p, rect().adjusted(1, 1, -2, -2));
     if (!sunken_) return;
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    // Two edges: dark over light outside, the shadow along the top and left inside it.
     const QPalette& pal = palette();
-    p.setPen(pal.color(QPalette::Dark));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(pal.color(QPalette::Light));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.setPen(pal.color(QPalette::Shadow));
-    p.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
-    p.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
+    const DevicePixels device = useDevicePixels(p, *this);
+    const int u = device.unit;
+    drawDeviceEdge(p, device.rect, u, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+    const QRect inner = device.rect.adjusted(u, u, -u, -u);
+    const QColor shadow = pal.color(QPalette::Shadow);
+    p.fillRect(QRect(inner.left(), inner.top(), inner.width(), u), shadow);
+    p.fillRect(QRect(inner.left(), inner.top(), u, inner.height()), shadow);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

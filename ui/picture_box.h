@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/device_pixels.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -39,6 +41,7 @@ protected:
 
 private:
     QPixmap picture_;
+    ScaledPicture scaled_;
     QColor back_;
     QColor empty_;
     bool autoSize_ = false;

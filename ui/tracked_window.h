@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/enter_key.h"
+
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
@@ -9,8 +11,8 @@
 namespace kb {
 
 // Every window of the program is one of these two, so that a window being closed (and deleted
-// a moment later) is never handed out again. Subclasses that handle closeEvent or done call
-// the base.
+// a moment later) is never handed out again, and so that Enter means the same in all of them.
+// Subclasses that handle closeEvent, done or keyPressEvent call the base.
 class TrackedWidget : public QWidget {
 public:
     using QWidget::QWidget;
@@ -21,13 +23,17 @@ protected:
         QWidget::closeEvent(event);
         if (event->isAccepted()) closing_ = true;
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (pressButtonForEnter(this, event)) return;
+        QWidget::keyPressEvent(event);
+    }
 
 private:
     bool closing_ = false;
 };
 
 // None of the program's dialogs has a cancel button bound to Escape, so Escape closes none of
-// them; Enter still presses a default button.
+// them.
 class TrackedDialog : public QDialog {
 public:
     using QDialog::QDialog;
@@ -47,6 +53,7 @@ protected:
             event->accept();
             return;
         }
+        if (pressButtonForEnter(this, event)) return;
         QDialog::keyPressEvent(event);
     }
 

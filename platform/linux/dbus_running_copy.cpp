@@ -3,9 +3,7 @@
 #include "platform/linux/desktop_session.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -19,6 +17,9 @@ constexpr char kInterface[] = "org.kestrelbar.Kestrelbar";
 // A later start waits this long for the running copy before it gives up; the whole start then
 // still ends well within a second.
 constexpr int kAnswerMilliseconds = 600;
+// RequestName's flag and answer (the D-Bus specification's numbers).
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
 
 } // namespace
 
@@ -27,7 +28,13 @@ DBusRunningCopy::DBusRunningCopy() = default;
 DBusRunningCopy::~DBusRunningCopy() {
     if (!registered_) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(serviceName());
+    // Not waited for: the name goes with the connection anyway, and a stopped bus would
+    // hold the end up.
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+    release << serviceName();
+    bus.send(release);
     bus.unregisterObject(QLatin1String(kObjectPath));
 }
 
@@ -46,15 +53,21 @@ RunningCopy::Claim DBusRunningCopy::claim() {
     if (!bus.registerObject(QLatin1String(kObjectPath), this,
                             QDBusConnection::ExportScriptableSlots))
         return Claim::First;
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+    // Asked directly rather than through the bus interface's registerService, which waits
+    // 25 seconds for a bus that stopped after it greeted us.
+    QDBusMessage request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    request << name << uint(kDoNotQueue);
+    const QDBusMessage reply = bus.call(request, QDBus::Block, kAnswerMilliseconds);
+    const bool answered =
+        reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+    if (answered && reply.arguments().first().toUInt() == kPrimaryOwner) {
         registered_ = true;
         return Claim::First;
     }
     bus.unregisterObject(QLatin1String(kObjectPath));
-    if (!reply.isValid()) return Claim::First; // the bus refused the name itself: run anyway
+    if (!answered) return Claim::First; // the bus refused the name itself or is silent: run
 
     QDBusMessage call =
         QDBusMessage::createMethodCall(name, QLatin1String(kObjectPath), QLatin1String(kInterface),

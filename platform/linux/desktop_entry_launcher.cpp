@@ -2,9 +2,9 @@
 
 #include "formats/desktop_entry.h"
 #include "platform/linux/detached_start.h"
+#include "platform/linux/launch_environment.h"
 
 #include <QFileInfo>
-#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <memory>
@@ -13,9 +13,6 @@
 namespace kb {
 
 namespace {
-
-const QString kStartupIdVariable = QStringLiteral("DESKTOP_STARTUP_ID");
-const QString kActivationTokenVariable = QStringLiteral("XDG_ACTIVATION_TOKEN");
 
 QString bothFailed(const QString& busName, const QString& busError, const QString& execError) {
     return QStringLiteral("activating %1 on the session bus failed (%2), and so did its Exec "
@@ -27,15 +24,11 @@ QString bothFailed(const QString& busName, const QString& busError, const QStrin
 
 bool startPlannedLaunch(const DesktopLaunch& launch, const LaunchFeedback::Ticket& ticket,
                         QString* error) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(kStartupIdVariable);
-    env.remove(kActivationTokenVariable);
-    if (!ticket.startupId.isEmpty()) env.insert(kStartupIdVariable, ticket.startupId);
-    if (!ticket.activationToken.isEmpty())
-        env.insert(kActivationTokenVariable, ticket.activationToken);
     QString why;
     if (startDetachedProgram(
-            {launch.program, launch.arguments, launch.workingDirectory, env.toStringList()}, &why))
+            {launch.program, launch.arguments, launch.workingDirectory,
+             launchEnvironment(ticket.startupId, ticket.activationToken).toStringList()},
+            &why))
         return true;
     *error = QStringLiteral("%1 could not be started: %2").arg(launch.program, why);
     return false;

@@ -1,5 +1,6 @@
 #include "platform/linux/desktop_session.h"
 
+#include "platform/linux/session_bus_probe.h"
 #include "platform/platform.h"
 
 #include <QDBusConnection>
@@ -8,7 +9,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +23,11 @@ namespace {
 // the toolkit has read it so that the programs the bar starts see the user's own environment.
 bool setPlatformPlugin = false;
 bool setNoBusAddress = false;
+std::optional<std::string> userBusAddress; // the user's own, to hand back once Qt settled
 constexpr char kNoBusAddress[] = "disabled:";
+// A bus that answers does so in a millisecond or two; one that has not after this long is
+// taken to be stopped, and the start goes on without it.
+constexpr int kBusAnswerMilliseconds = 600;
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -81,6 +88,27 @@ void holdBackBusAutolaunch() {
     setNoBusAddress = true;
 }
 
+// A bus daemon that was stopped still takes connections, and the toolkit's first connection
+// then waits for its greeting for good (the one-copy check never returns, SIGTERM is never
+// read). Such a bus is treated as none for this run; programs the bar starts still get the
+// user's address.
+void holdBackSilentBus() {
+    if (setNoBusAddress) return;
+    const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string address = set && *set ? std::string(set)
+                                : userBusSocket()
+                                    ? "unix:path=" + environment("XDG_RUNTIME_DIR") + "/bus"
+                                    : std::string();
+    if (address.empty() || probeBus(address, kBusAnswerMilliseconds) != BusProbe::Silent) return;
+    if (set) userBusAddress = std::string(set);
+    setenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress, 1);
+    setNoBusAddress = true;
+    std::fprintf(stderr,
+                 "kestrelbar: the session bus at %s does not answer within %d ms: running "
+                 "without it (a second start is not handed over, no icon through the bus)\n",
+                 address.c_str(), kBusAnswerMilliseconds);
+}
+
 // Whether Qt can find its Wayland platform plugin (Debian's qt6-wayland), looked up where Qt
 // looks: the folders of QT_QPA_PLATFORM_PLUGIN_PATH themselves, and platforms/ under each
 // folder of QT_PLUGIN_PATH and under Qt's own plugin folder. Without it Qt aborts with a
@@ -127,6 +155,7 @@ QString runningCopyName(unsigned uid, const QString& platformName, const QString
 bool prepareSession(std::string* line) {
     line->clear();
     holdBackBusAutolaunch();
+    holdBackSilentBus();
     const SessionFacts facts{environment("QT_QPA_PLATFORM"), environment("XDG_SESSION_TYPE"),
                              environment("WAYLAND_DISPLAY"), environment("DISPLAY")};
     switch (choosePlugin(facts, xServerReachable)) {
@@ -162,8 +191,13 @@ void settleSession() {
         // The first connection fixes the address for the whole run; later ones, Qt's own
         // included, fail the same way without looking at the environment again.
         QDBusConnection::sessionBus();
-        if (qgetenv("DBUS_SESSION_BUS_ADDRESS") == kNoBusAddress)
-            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (qgetenv("DBUS_SESSION_BUS_ADDRESS") == kNoBusAddress) {
+            if (userBusAddress)
+                qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(*userBusAddress));
+            else
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        }
+        userBusAddress.reset();
         setNoBusAddress = false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "formats/desktop_entry.h"
 #include "platform/linux/detached_start.h"
+#include "platform/linux/launch_environment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +28,8 @@ void report(const QString& file, const QString& why) {
 // Starts the program itself, no shell in between: every character of its name is just that.
 bool startProgram(const QString& program, const QStringList& args, const QString& directory,
                   QString* error) {
-    return startDetachedProgram({program, args, directory, std::nullopt}, error);
+    return startDetachedProgram({program, args, directory, launchEnvironment().toStringList()},
+                                error);
 }
 
 } // namespace
@@ -56,6 +58,12 @@ bool LinuxShell::execute(QWidget*, const QString& verb, const QString& file,
         }
         if (!info.exists()) {
             report(file, QStringLiteral("no such file or folder"));
+            return false;
+        }
+        // A FIFO, a device or a socket blocks or floods whatever reads it: the opener's
+        // choice (a browser for a FIFO ".desktop") would hang on it and never end.
+        if (!info.isFile() && !info.isDir()) {
+            report(file, QStringLiteral("it is not a regular file or a folder"));
             return false;
         }
         // A desktop entry starts the application it describes, not an editor.

@@ -1,9 +1,11 @@
 #include "platform/cursor.h"
+#include "platform/ini_profile_strings.h"
 #include "platform/linux/dbus_running_copy.h"
 #include "platform/linux/desktop_close_requests.h"
 #include "platform/linux/desktop_help.h"
 #include "platform/linux/linux_shell.h"
 #include "platform/linux/portal_global_shortcut.h"
+#include "platform/linux/status_notifier_host.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_file_facts.h"
@@ -106,7 +108,7 @@ struct NativePlatform::Impl {
     X11WindowSystem windows;
     LinuxShell shell;
     X11KeyState keys;
-    QtTray tray;
+    QtTray tray{statusNotifierHostRegistered};
     QtMessageBoxes boxes;
     QtCommonDialogs dialogs;
     DesktopHelp help;
@@ -116,6 +118,7 @@ struct NativePlatform::Impl {
     DBusRunningCopy runningCopy;
     PortalGlobalShortcut shortcut;
     X11FocusOwner focus;
+    IniProfileStrings profiles;
 };
 
 NativePlatform::NativePlatform() : impl_(std::make_unique<Impl>()) {
@@ -140,6 +143,7 @@ Platform NativePlatform::services() const {
     // the key from other programs (the desktop grabs it) and raise the bar twice.
     if (waylandSession()) p.shortcut = &impl_->shortcut;
     p.focus = &impl_->focus;
+    p.profiles = &impl_->profiles;
     return p;
 }
 

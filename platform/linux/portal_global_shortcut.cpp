@@ -1,5 +1,6 @@
 #include "platform/linux/portal_global_shortcut.h"
 
+#include "platform/linux/portal_shortcut_list.h"
 #include "platform/linux/portal_trigger.h"
 
 #include <QDBusArgument>
@@ -12,18 +13,6 @@
 #include <QPointer>
 
 #include <cstdio>
-
-namespace kb {
-
-// One entry of the portal's shortcut list, a(sa{sv}): the id and its properties.
-struct PortalShortcutEntry {
-    QString id;
-    QVariantMap properties;
-};
-
-} // namespace kb
-
-Q_DECLARE_METATYPE(kb::PortalShortcutEntry)
 
 namespace kb {
 
@@ -201,13 +190,12 @@ void PortalGlobalShortcut::request(const QString& method, QList<QVariant> argume
 
 namespace {
 
-QList<PortalShortcutEntry> shortcutList(const QList<int>& keys) {
-    PortalShortcutEntry entry;
-    entry.id = kShortcutId;
-    entry.properties.insert(QStringLiteral("description"), QStringLiteral("Show the bar"));
-    const QString trigger = portalTrigger(keys);
-    if (!trigger.isEmpty()) entry.properties.insert(QStringLiteral("preferred_trigger"), trigger);
-    return {entry};
+QList<PortalShortcutEntry> shortcutsOf(const QVariantMap& results) {
+    const QVariant v = results.value(QStringLiteral("shortcuts"));
+    if (!v.canConvert<QDBusArgument>()) return {};
+    const QDBusArgument arg = v.value<QDBusArgument>();
+    if (arg.currentSignature() != QLatin1String("a(sa{sv})")) return {};
+    return qdbus_cast<QList<PortalShortcutEntry>>(arg);
 }
 
 } // namespace
@@ -220,7 +208,7 @@ void PortalGlobalShortcut::createSession() {
     options.insert(QStringLiteral("session_handle_token"), portalSessionToken(keys));
     // Some implementations (KDE Plasma 5.27) register only the shortcuts named here and ignore
     // BindShortcuts' list, so the list goes with both calls.
-    options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList(keys)));
+    options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(wantedShortcuts(keys)));
     request(QStringLiteral("CreateSession"), {}, options,
             [this](uint code, const QVariantMap& results) {
                 if (code != 0) {
@@ -228,6 +216,22 @@ void PortalGlobalShortcut::createSession() {
                     return;
                 }
                 session_ = pathText(results.value(QStringLiteral("session_handle")));
+                listShortcuts();
+            });
+}
+
+void PortalGlobalShortcut::listShortcuts() {
+    const QList<int> keys = asked_.value_or(keys_);
+    request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(session_))}, {},
+            [this, keys](uint code, const QVariantMap& results) {
+                const QList<PortalShortcutEntry> listed = shortcutsOf(results);
+                // What the desktop already holds (from an earlier start, or KDE's own
+                // registration at CreateSession) is not bound again: binding is what opens its
+                // settings, and the keys listed are the ones its user may have chosen.
+                if (code == 0 && !shortcutsNeedBinding(listed, wantedShortcuts(keys))) {
+                    ready(keys, listedTrigger(listed, kShortcutId));
+                    return;
+                }
                 bindShortcuts();
             });
 }
@@ -237,16 +241,34 @@ void PortalGlobalShortcut::bindShortcuts() {
     const QList<int> keys = asked_.value_or(keys_);
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(session_)),
-             QVariant::fromValue(shortcutList(keys)), QString()},
-            {}, [this, keys](uint code, const QVariantMap&) {
+             QVariant::fromValue(wantedShortcuts(keys)), QString()},
+            {}, [this, keys](uint code, const QVariantMap& results) {
                 if (code != 0) {
                     fail("the desktop did not bind the global shortcut", State::Refused);
                     return;
                 }
-                state_ = State::Ready;
-                // The settings changed while the portal was asked.
-                if (keys_ != keys) bind(keys_, activated_);
+                ready(keys, listedTrigger(shortcutsOf(results), kShortcutId));
             });
+}
+
+void PortalGlobalShortcut::ready(const QList<int>& keys, const QString& trigger) {
+    state_ = State::Ready;
+    // Unlike the key watcher, the desktop takes these keys from every other program (Ctrl+M is
+    // Enter in a terminal): the user is told once per combination which keys, and where to
+    // change them.
+    if (reservedNoted_ != keys) {
+        reservedNoted_ = keys;
+        const QString keysText = trigger.isEmpty() ? portalTrigger(keys) : trigger;
+        if (!keysText.isEmpty()) {
+            std::fprintf(stderr,
+                         "kestrelbar: the desktop now keeps %s for the bar and takes it from "
+                         "every other program; change it in the desktop's shortcut settings "
+                         "(entry %s) or the hotkey in the bar's settings\n",
+                         qPrintable(keysText), qPrintable(portalSessionToken(keys)));
+        }
+    }
+    // The settings changed while the portal was asked.
+    if (keys_ != keys) bind(keys_, activated_);
 }
 
 void PortalGlobalShortcut::closeSession() {

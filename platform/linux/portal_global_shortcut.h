@@ -29,7 +29,9 @@ private:
     enum class State { Idle, Asking, Ready, Refused, Failed };
     void start();
     void createSession();
+    void listShortcuts();
     void bindShortcuts();
+    void ready(const QList<int>& keys, const QString& trigger);
     void closeSession();
     // Calls `method` with `arguments` then `options`, whose handle_token this adds, and runs
     // `done` with the Response's code and results.
@@ -42,6 +44,8 @@ private:
     QList<int> keys_;
     // The keys of the last session asked for.
     std::optional<QList<int>> asked_;
+    // The keys last reported as taken by the desktop.
+    std::optional<QList<int>> reservedNoted_;
     Activated activated_;
     QString session_;
     int requests_ = 0;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -22,20 +21,6 @@ bool fail(QString* error, const QString& why) {
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-QString temporaryName(const QString& target) {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    // Both cases of letter always appear, so that what a killed save left is told from a
-    // user's own "<file>.backup" when it is cleared away.
-    for (;;) {
-        QString suffix;
-        for (int i = 0; i < kReplaceTemporarySuffix; ++i)
-            suffix +=
-                QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
-        if (suffix != suffix.toLower() && suffix != suffix.toUpper())
-            return target + QLatin1Char('.') + suffix;
-    }
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -82,7 +67,7 @@ bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* e
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(temporaryName(target));
+        temporary = QFile::encodeName(replaceTemporaryName(target));
         // Nobody else can open it while it is written; a replaced file's own mode follows.
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                     0600);

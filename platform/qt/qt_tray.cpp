@@ -2,10 +2,6 @@
 
 #include "platform/notify_icon_record.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-
 namespace kb {
 
 using namespace trayevent;
@@ -25,28 +21,11 @@ int trayEventCode(QSystemTrayIcon::ActivationReason reason, bool statusNotifierH
     }
 }
 
-QtTray::QtTray() = default;
+QtTray::QtTray(std::function<bool()> hostDrawsMenus) : hostDrawsMenus_(std::move(hostDrawsMenus)) {}
 QtTray::~QtTray() = default;
 
-// Qt settles once, at the first icon, between a StatusNotifierItem (when a host is registered
-// on the session bus) and the XEmbed tray; the same question tells which events to expect.
 bool QtTray::statusNotifierHost() {
-    if (!sniHost_) {
-        sniHost_ = false;
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected()) {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                QStringLiteral("org.kde.StatusNotifierWatcher"),
-                QStringLiteral("/StatusNotifierWatcher"),
-                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-            call << QStringLiteral("org.kde.StatusNotifierWatcher")
-                 << QStringLiteral("IsStatusNotifierHostRegistered");
-            QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
-            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                sniHost_ =
-                    qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
-        }
-    }
+    if (!sniHost_) sniHost_ = hostDrawsMenus_ && hostDrawsMenus_();
     return *sniHost_;
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,7 +24,9 @@ int trayEventCode(QSystemTrayIcon::ActivationReason reason, bool statusNotifierH
 // QSystemTrayIcon per (owner, id).
 class QtTray : public QObject, public Tray {
 public:
-    QtTray();
+    // `hostDrawsMenus` tells, asked once at the first icon, whether the icons become
+    // StatusNotifierItems, whose host draws their menu; without it they never do.
+    explicit QtTray(std::function<bool()> hostDrawsMenus = {});
     ~QtTray() override;
     bool notifyIcon(unsigned message, const QByteArray& record) override;
     void setReceiver(quint32 hwnd, Notify receiver) override;
@@ -46,6 +49,7 @@ private:
     QHash<quint32, Notify> receivers_;
     std::map<std::pair<quint32, quint32>, QPointer<QMenu>> menus_;
     QList<QIcon> iconHandles_;
+    std::function<bool()> hostDrawsMenus_;
     std::optional<bool> sniHost_;
 };
 

@@ -27,10 +27,27 @@ namespace {
 // program that promised to end it never does.
 constexpr int kFeedbackLapseMs = 30000;
 
+// Each message goes out in pieces of 20 bytes: an entry's Name of a megabyte would be some
+// 50,000 client messages flooding every client on the server. The Name is only shown, so it is
+// cut; a longer icon, class or path than any file name can be names nothing and is left out.
+constexpr qsizetype kShownNameBytes = 256;
+constexpr qsizetype kLongestValueBytes = 4096;
+
+// The first `limit` bytes of `text` in UTF-8, never ending inside a character.
+QByteArray utf8Prefix(const QString& text, qsizetype limit) {
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= limit) return bytes;
+    qsizetype end = limit;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    bytes.truncate(end);
+    return bytes;
+}
+
 // A value in the messages' key=value syntax: always quoted, so spaces need no thought.
-QByteArray quoted(const QString& value) {
+QByteArray quoted(const QByteArray& value) {
     QByteArray out = "\"";
-    for (const char c : value.toUtf8()) {
+    for (const char c : value) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -41,11 +58,13 @@ QByteArray message(const char* kind, const std::vector<std::pair<const char*, QS
     QByteArray text = kind;
     text += ':';
     for (const auto& [key, value] : pairs) {
-        if (value.isEmpty()) continue;
+        const QByteArray bytes =
+            std::strcmp(key, "NAME") == 0 ? utf8Prefix(value, kShownNameBytes) : value.toUtf8();
+        if (bytes.isEmpty() || bytes.size() > kLongestValueBytes) continue;
         text += ' ';
         text += key;
         text += '=';
-        text += quoted(value);
+        text += quoted(bytes);
     }
     return text;
 }

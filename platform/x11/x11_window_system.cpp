@@ -93,6 +93,15 @@ void setBorderOnlyHints(Display* d, Window w) {
                     reinterpret_cast<unsigned char*>(hints.data()), 5);
 }
 
+// An empty name on the window itself: given an empty title, Qt names the window after the
+// program instead, and window lists show it under that name.
+void clearWindowName(Display* d, Window w) {
+    unsigned char none[] = "";
+    XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace, none, 0);
+    XChangeProperty(d, w, atom(d, "_NET_WM_NAME"), atom(d, "UTF8_STRING"), 8, PropModeReplace, none,
+                    0);
+}
+
 void activate(Display* d, Window w) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -199,8 +208,11 @@ bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
         Display* d = x11Display();
         if (w && w->isWindow() && d) {
             flushQtConnection();
-            setUnmappedState(d, xid(w), "_NET_WM_STATE_SKIP_TASKBAR",
-                             w->property(kSkipTaskbar).toBool());
+            // Off the taskbar means out of the pagers' and task switchers' lists too.
+            const bool skip = w->property(kSkipTaskbar).toBool();
+            setUnmappedState(d, xid(w), "_NET_WM_STATE_SKIP_TASKBAR", skip);
+            setUnmappedState(d, xid(w), "_NET_WM_STATE_SKIP_PAGER", skip);
+            if (w->windowTitle().isEmpty()) clearWindowName(d, xid(w));
             // Never carried into a map: it is sent afterwards when asked for.
             setUnmappedState(d, xid(w), "_NET_WM_STATE_ABOVE", false);
             if (w->property(kBorderOnly).toBool()) setBorderOnlyHints(d, xid(w));

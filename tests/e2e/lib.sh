@@ -28,6 +28,8 @@
 #   kb_e2e_scratch                the scratch folder and private environment alone, no X server
 #                                 (kb_e2e_start calls it; call it first to work before X starts)
 #   kb_e2e_start [WxH]            start the X server and the window manager (1280x800)
+#   kb_e2e_display [WxH]          the same without looking for the program and the store helper
+#                                 (for scripts that run other programs: Windows ones under Wine)
 #   kb_mutter_start [--no-x11]    start GNOME's compositor headless (1280x800) on a private
 #                                 session bus, as a Wayland session: WAYLAND_DISPLAY and, with
 #                                 its Xwayland, DISPLAY and XAUTHORITY (instead of kb_e2e_start)
@@ -60,6 +62,9 @@
 #                                 DBUS_SESSION_BUS_ADDRESS; the services it starts see the
 #                                 environment of this call
 #   kb_bus_owned NAME             succeed when NAME has an owner on the session bus
+#   kb_drag_to X Y URL...         drag the addresses (or @FILE, see kb_drag_source) from a second
+#                                 program onto the screen point X, Y and drop them there; prints
+#                                 what the target did: copy, ignore (a refusal)...
 #   kb_check NAME CMD...          run CMD; print "PASS: NAME" or "FAIL: NAME"
 #   kb_finish                     print the summary and exit 0 or 1 (with a screenshot of the
 #                                 failing screen in $KB_BUILD/e2e-<script>-<wm>.png)
@@ -141,6 +146,15 @@ kb_e2e_start() {
     done
     [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
     [ -x "$KB_STORE_TOOL" ] || { echo "FAIL: no store helper at $KB_STORE_TOOL" >&2; exit 1; }
+    kb_e2e_display "$size"
+}
+
+kb_e2e_display() {
+    local size=${1:-1280x800}
+    local tool wm=${KB_E2E_WM:-icewm}
+    for tool in Xvfb "$wm"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    done
     kb_e2e_scratch
 
     # The server picks a free display itself and writes its number once it accepts clients.
@@ -473,11 +487,44 @@ kb_wm_state() {
         tr ',' '\n' | sed 's/ //g; /^$/d'
 }
 
+kb_mark_script() { # kb_mark_script FILE MARK: an executable that leaves MARK when it runs
+    printf '#!/bin/sh\ntouch %q\n' "$2" >"$1"
+    chmod +x "$1"
+}
+
 kb_wait_file() { kb_wait_for "${2:-10}" test -s "$1"; }
 
 kb_bus_owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
         org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+kb_drag_to() {
+    local x=$1 y=$2 out=$KB_E2E_DIR/drag.out drag=$KB_BUILD/tests/kb_drag_source
+    shift 2
+    [ -x "$drag" ] || { echo "FAIL: no drag source at $drag" >&2; return 1; }
+    : >"$out"
+    "$drag" 600 400 "$@" >"$out" 2>>"$KB_E2E_DIR/drag.log" &
+    local pid=$!
+    KB_E2E_PIDS+=("$pid")
+    local src
+    src=$(kb_wait_first 10 "drag source" xdotool search --onlyvisible --pid "$pid") || return 1
+    local sx sy
+    read -r sx sy <<<"$(kb_window_pos "$src")"
+    xdotool mousemove $((sx + 60)) $((sy + 30)) mousedown 1
+    local i
+    for i in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((sx + 60 + (x - sx - 60) * i / 8)) $((sy + 30 + (y - sy - 30) * i / 8))
+        sleep 0.05
+    done
+    xdotool mousemove "$x" "$y"
+    sleep 0.2
+    xdotool mousemove $((x + 1)) "$y"
+    sleep 0.2
+    xdotool mouseup 1
+    kb_wait_for "${KB_DRAG_WAIT:-5}" test -s "$out"
+    cat "$out"
+    kill "$pid" 2>/dev/null
 }
 
 kb_check() { # kb_check NAME CMD...

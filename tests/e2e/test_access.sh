@@ -5,8 +5,6 @@
 # KB_SHOT_FOCUS=FILE keeps a screenshot of the bar with the keyboard's focus mark.
 source "$(dirname "$0")/lib.sh"
 KB_A11Y=$(dirname "$0")/a11y_tree.py
-KB_DRAG=$KB_BUILD/tests/kb_drag_source
-[ -x "$KB_DRAG" ] || { echo "FAIL: no drag source at $KB_DRAG" >&2; exit 1; }
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is not installed" >&2; exit 1; }
 
 kb_session_bus # first, so that the window manager has it too
@@ -170,44 +168,18 @@ else
 fi
 
 # --- Drop to assign: drags from a second program
-drag_to() { # drag_to X Y URL...: prints what the target did
-    local x=$1 y=$2 out=$KB_E2E_DIR/drag.out
-    shift 2
-    : >"$out"
-    "$KB_DRAG" 600 400 "$@" >"$out" 2>>"$KB_E2E_DIR/drag.log" &
-    local pid=$!
-    KB_E2E_PIDS+=("$pid")
-    local src
-    src=$(kb_wait_first 10 "drag source" xdotool search --onlyvisible --pid "$pid") || return 1
-    local sx sy
-    read -r sx sy <<<"$(kb_window_pos "$src")"
-    xdotool mousemove $((sx + 60)) $((sy + 30)) mousedown 1
-    local i
-    for i in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((sx + 60 + (x - sx - 60) * i / 8)) $((sy + 30 + (y - sy - 30) * i / 8))
-        sleep 0.05
-    done
-    xdotool mousemove "$x" "$y"
-    sleep 0.2
-    xdotool mousemove $((x + 1)) "$y"
-    sleep 0.2
-    xdotool mouseup 1
-    kb_wait_for 5 test -s "$out"
-    cat "$out"
-    kill "$pid" 2>/dev/null
-}
 notes=$KB_E2E_DIR/notes.txt
 echo notes >"$notes"
 b4x=$((bx + 24 + 8 * 3 + 4)) b4y=$((by + 4 + 6))
-kb_check "a file dropped on button 4 is taken" [ "$(drag_to "$b4x" "$b4y" "file://$notes")" = copy ]
+kb_check "a file dropped on button 4 is taken" [ "$(kb_drag_to "$b4x" "$b4y" "file://$notes")" = copy ]
 kb_check "its path is stored" kb_wait_for 5 bash -c "[ \"\$('$KB_STORE_TOOL' - get Page3 AppPath4)\" = '$notes' ]"
 kb_check "its name is the file's name" [ "$(kb_store_get Page3 AppName4)" = notes.txt ]
 read_tree "$t" Kestrelbar
 kb_check "button 4 reads the new item" has_node "$t" "push button" "4: notes.txt"
 kb_check "two files are refused" \
-    [ "$(drag_to "$b4x" "$b4y" "file://$notes" "file://$KB_E2E_DIR/item.sh")" = ignore ]
+    [ "$(kb_drag_to "$b4x" "$b4y" "file://$notes" "file://$KB_E2E_DIR/item.sh")" = ignore ]
 kb_check "a drop on the page button is refused" \
-    [ "$(drag_to $((bx + 352)) $((by + 10)) "file://$notes")" = ignore ]
+    [ "$(kb_drag_to $((bx + 352)) $((by + 10)) "file://$notes")" = ignore ]
 kb_check "and the button keeps its item" [ "$(kb_store_get Page3 AppPath4)" = "$notes" ]
 
 kb_finish

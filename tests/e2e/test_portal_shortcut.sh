@@ -6,7 +6,9 @@
 # shortcut. The shortcut is fired through the global-accelerator service and by keys pressed on
 # KWin's seat (its fake-input protocol), which the X server never sees. Then the settings dialog
 # changes the key and the shortcut follows, and a portal without the interface is reported in
-# one line. About 5 seconds.
+# one line. A shortcut the desktop already holds is not bound again, since KDE's binding opens
+# System Settings: a second start and a start after the desktop restarted open nothing. About
+# 6 seconds.
 # e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 
@@ -40,24 +42,50 @@ kb_stop_bar
 mv "$KB_E2E_DIR/kestrelbar.log" "$KB_E2E_DIR/kestrelbar-bare.log"
 kb_log "bare portal checked in $((SECONDS - started)) s"
 
-kb_session_bus kde
+# The KDE backend binds a shortcut by opening System Settings on it (an address
+# systemsettings://kcm_keys/...), through the opener it finds on its PATH: a recording one here.
+mkdir -p "$KB_E2E_DIR/opener" "$KB_E2E_DIR/kwin"
+opened=$KB_E2E_DIR/opened
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$opened" >"$KB_E2E_DIR/opener/xdg-open"
+chmod +x "$KB_E2E_DIR/opener/xdg-open"
 # The installed binary carries a file capability that a container may refuse to exec; a plain
 # copy runs. KWin accepts its own platform plugin only under the name kwin_wayland.
-mkdir -p "$KB_E2E_DIR/kwin"
 cp "$(command -v kwin_wayland)" "$KB_E2E_DIR/kwin/kwin_wayland"
-(unset DISPLAY && KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 exec "$KB_E2E_DIR/kwin/kwin_wayland" \
-    --virtual --socket kb-e2e-wayland --no-lockscreen --no-kactivities) \
-    >"$KB_E2E_DIR/kwin.log" 2>&1 &
-KB_E2E_PIDS+=($!)
-# KWin serves the accelerator itself; the backend must start after, or bus activation starts
-# the standalone service.
-kb_wait_for 20 kb_bus_owned org.kde.kglobalaccel || { echo "FAIL: KWin did not start" >&2; cat "$KB_E2E_DIR/kwin.log" >&2; exit 1; }
-QT_QPA_PLATFORM=offscreen "$portal_kde" >"$KB_E2E_DIR/portal-kde.log" 2>&1 &
-KB_E2E_PIDS+=($!)
-kb_wait_for 10 kb_bus_owned org.freedesktop.impl.portal.desktop.kde || { echo "FAIL: the KDE portal backend did not start" >&2; exit 1; }
-"$portal" >"$KB_E2E_DIR/portal.log" 2>&1 &
-KB_E2E_PIDS+=($!)
-kb_wait_for 10 kb_bus_owned org.freedesktop.portal.Desktop || { echo "FAIL: xdg-desktop-portal did not start" >&2; exit 1; }
+desktop=()
+# desktop_up NAME: KWin, the KDE backend and the portal on a new session bus, as at a log-in;
+# the desktop's own files (kglobalshortcutsrc) stay from the session before.
+desktop_up() {
+    kb_session_bus "$1"
+    (unset DISPLAY && KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 exec "$KB_E2E_DIR/kwin/kwin_wayland" \
+        --virtual --socket kb-e2e-wayland --no-lockscreen --no-kactivities) \
+        >>"$KB_E2E_DIR/kwin.log" 2>&1 &
+    desktop=($!)
+    KB_E2E_PIDS+=($!)
+    # KWin serves the accelerator itself; the backend must start after, or bus activation
+    # starts the standalone service.
+    kb_wait_for 20 kb_bus_owned org.kde.kglobalaccel || { echo "FAIL: KWin did not start" >&2; cat "$KB_E2E_DIR/kwin.log" >&2; exit 1; }
+    # On the X server, so that it does open what it opens (offscreen it opens nothing).
+    PATH=$KB_E2E_DIR/opener:$PATH QT_QPA_PLATFORM=xcb "$portal_kde" >>"$KB_E2E_DIR/portal-kde.log" 2>&1 &
+    desktop+=($!)
+    KB_E2E_PIDS+=($!)
+    kb_wait_for 10 kb_bus_owned org.freedesktop.impl.portal.desktop.kde || { echo "FAIL: the KDE portal backend did not start" >&2; exit 1; }
+    "$portal" >>"$KB_E2E_DIR/portal.log" 2>&1 &
+    desktop+=($!)
+    KB_E2E_PIDS+=($!)
+    kb_wait_for 10 kb_bus_owned org.freedesktop.portal.Desktop || { echo "FAIL: xdg-desktop-portal did not start" >&2; exit 1; }
+}
+desktop_down() {
+    local pid
+    for pid in "${desktop[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${desktop[@]}"; do wait "$pid" 2>/dev/null; done
+    desktop=()
+}
+# settings_opened: how many times the desktop opened its shortcut settings.
+settings_opened() { if [ -f "$opened" ]; then grep -c kcm_keys "$opened"; else echo 0; fi; }
+# noted N: the bar has said N times which keys the desktop keeps for it.
+noted() { [ "$(grep -c 'the desktop now keeps' "$KB_E2E_DIR/kestrelbar.log")" -ge "$1" ]; }
+
+desktop_up kde
 kb_log "portal stack ready in $((SECONDS - started)) s"
 
 shortcuts=$XDG_CONFIG_HOME/kglobalshortcutsrc
@@ -82,6 +110,10 @@ if ! bar=$(kb_wait_window Form1 15); then
 fi
 kb_check "the stored Ctrl+M is the preferred key of show-bar" kb_wait_for 10 bound kestrelbar_CTRL_m Ctrl+M
 kb_log "shortcut bound $((SECONDS - bar_started)) s after the start"
+kb_check "the start says the desktop keeps Ctrl+M, and where to change it" \
+    kb_wait_for 5 grep -q 'keeps Ctrl+M for the bar .*shortcut settings (entry kestrelbar_CTRL_m)' "$KB_E2E_DIR/kestrelbar.log"
+first_opened=$(settings_opened)
+kb_log "the first start opened the desktop's shortcut settings $first_opened time(s)"
 
 xterm -geometry 120x40+0+0 >/dev/null 2>&1 &
 KB_E2E_PIDS+=($!)
@@ -105,6 +137,16 @@ if [ -x "$fake_keys" ]; then
 else
     kb_log "no kb_fake_keys (libwayland-dev, plasma-wayland-protocols): no key pressed"
 fi
+
+# A second start finds the shortcut bound: no settings window.
+kb_stop_bar
+kb_start_bar
+bar=$(kb_wait_window Form1 15)
+kb_check "a second start is told what is bound" kb_wait_for 10 noted 2
+kb_check "... and opens no settings window" [ "$(settings_opened)" = "$first_opened" ]
+kb_check "a terminal covers the bar (second start)" cover
+invoke kestrelbar_CTRL_m
+kb_check "the shortcut still brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
 
 # The settings dialog: the key box, then OK (pixels of the dialog at 15 twips a pixel).
 kb_click_in "$bar" 370 10
@@ -134,6 +176,22 @@ else
 fi
 kb_check "no complaint about the portal while it offers shortcuts" \
     bash -c "! grep -q 'global shortcut' '$KB_E2E_DIR/kestrelbar.log'"
+kb_stop_bar
+
+# The desktop restarts (a new log-in) and the bar with it: the key given stays, no settings.
+desktop_down
+# A new log-in's runtime folder: services the last bus started (a keyring) still sit in the old.
+export XDG_RUNTIME_DIR=$KB_E2E_DIR/runtime-again
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+desktop_up kde-again
+kb_start_bar
+bar=$(kb_wait_window Form1 15)
+kb_check "after a restart the bar is told what is bound" kb_wait_for 10 noted 4
+kb_check "... the desktop still holds Ctrl+K" bound kestrelbar_CTRL_k Ctrl+K
+kb_check "... and no start opened a settings window" [ "$(settings_opened)" = "$first_opened" ]
+kb_check "a terminal covers the bar (after the restart)" cover
+invoke kestrelbar_CTRL_k
+kb_check "the shortcut brings the bar to front after the restart" kb_wait_for 5 kb_is_top "$bar"
 kb_stop_bar
 
 kb_log "whole run $((SECONDS - started)) s"

@@ -8,11 +8,7 @@ kb_e2e_start
 
 # The item: a script that leaves a mark when it runs.
 ran=$KB_E2E_DIR/ran
-cat >"$KB_E2E_DIR/item.sh" <<SCRIPT
-#!/bin/sh
-touch '$ran'
-SCRIPT
-chmod +x "$KB_E2E_DIR/item.sh"
+kb_mark_script "$KB_E2E_DIR/item.sh" "$ran"
 # 1500 twips = 100 pixels.
 kb_store_set Page1 AppName1 Marker Page1 AppPath1 "$KB_E2E_DIR/item.sh" \
     Page1 Comment1 "leaves a mark" Settings 窓X 1500 Settings 窓Y 1500
@@ -53,6 +49,11 @@ kb_check "the tip 3 pixels left of and 1 below the pointer (at $tip_pos)" \
 sleep 0.3
 kb_check "the terminal keeps the focus" is_active "$keeper"
 kb_check "the tip is off the taskbar" bash -c "xprop -id $tip _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+kb_check "the tip is off pagers and task switchers" bash -c "xprop -id $tip _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_PAGER"
+# Every name the window carries is empty (Qt would give it the program's).
+names_of() { xprop -id "$1" WM_NAME _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]*= //p'; }
+kb_check "the tip has no caption for window lists ($(names_of "$tip" | tr '\n' ' '))" \
+    bash -c "! xprop -id $tip WM_NAME _NET_WM_NAME | grep -q '= \".'"
 kb_check "the tip is not topmost" bash -c "! xprop -id $tip _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 
 # The run button: client (48, 124), 89 x 21, inside a 2-pixel frame.

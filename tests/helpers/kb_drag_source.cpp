@@ -3,8 +3,11 @@
 // target did with it ("copy", "move", "link" or "ignore") and ends.
 //
 //   kb_drag_source X Y URL [URL...]      the window's top-left corner, then the addresses
+// An argument @FILE stands for the address whose encoded bytes FILE holds (one longer than a
+// command line may be, or with bytes that are not UTF-8).
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -52,8 +55,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     QList<QUrl> urls;
-    for (qsizetype i = 3; i < args.size(); ++i)
-        urls << QUrl(args[i]);
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        if (args[i].startsWith(QLatin1Char('@'))) {
+            QFile file(args[i].mid(1));
+            if (!file.open(QIODevice::ReadOnly)) return 2;
+            urls << QUrl::fromEncoded(file.readAll().trimmed());
+        } else {
+            urls << QUrl(args[i]);
+        }
+    }
     Source source(urls);
     source.move(args[1].toInt(), args[2].toInt());
     source.show();

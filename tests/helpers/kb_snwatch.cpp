@@ -1,8 +1,10 @@
 // Listens for the startup-notification messages broadcast on the X server's root window:
-//   kb_snwatch OUT
+//   kb_snwatch OUT [COUNT]
 // creates OUT once it listens, then appends each whole message to it as one line
 // ("new: ID=..." or "remove: ID=..."), put together from its _NET_STARTUP_INFO_BEGIN and
-// _NET_STARTUP_INFO client messages by the window that sent them. Runs until the server goes.
+// _NET_STARTUP_INFO client messages by the window that sent them; with COUNT, rewrites that
+// file after each whole message with the number of client messages seen so far. Runs until
+// the server goes.
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -11,8 +13,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kb_snwatch OUT\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: kb_snwatch OUT [COUNT]\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     if (!out) return 1;
     std::fflush(out);
     std::map<Window, std::string> partial;
+    unsigned long pieces = 0;
     for (;;) {
         XEvent ev;
         XNextEvent(d, &ev); // Xlib ends the process when the server goes away
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
             partial[from].clear();
         else if (!partial.count(from))
             continue; // the start of it went unseen
+        ++pieces;
         const char* bytes = ev.xclient.data.b;
         const size_t len = strnlen(bytes, 20);
         partial[from].append(bytes, len);
@@ -44,6 +48,12 @@ int main(int argc, char** argv) {
             std::fprintf(out, "%s\n", partial[from].c_str());
             std::fflush(out);
             partial.erase(from);
+            if (argc == 3) {
+                if (FILE* count = std::fopen(argv[2], "w")) {
+                    std::fprintf(count, "%lu\n", pieces);
+                    std::fclose(count);
+                }
+            }
         }
     }
 }

@@ -3,14 +3,15 @@
 //
 //   kb_store STORE set SECTION KEY VALUE [SECTION KEY VALUE...]   one action, all or none
 //   kb_store STORE get SECTION KEY          prints the value, exits 3 when the key is missing
-//   kb_store STORE churn                    rewrites keys K0..K3 of "Churn" forever (see below)
+//   kb_store STORE actions                  runs the four user actions that write the store, in
+//                                           rounds, until killed (see below)
 //   kb_store STORE hold                     takes the store's lock as a saving copy does, prints
 //                                           "held" and keeps it until killed
 //
 // STORE is a file path, or "-" for the user's own store ($XDG_CONFIG_HOME/Kestrelbar).
 #include "base/settings_store.h"
-#include "base/value_conv.h"
 #include "platform/user_store.h"
+#include "tests/support/store_rounds.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -25,27 +26,28 @@ namespace {
 int usage() {
     std::fprintf(
         stderr,
-        "usage: kb_store STORE set SECTION KEY VALUE... | get SECTION KEY | churn | hold\n");
+        "usage: kb_store STORE set SECTION KEY VALUE... | get SECTION KEY | actions | hold\n");
     return 2;
 }
 
-// Round n writes "v<n>" into K0 ... K3 in turn, one synced write each, so that a reader
-// finds every key at round n or n - 1, the keys at n first. It goes on after the last round
-// that K3 shows complete, and a large filler key makes every rewrite of the file take a while.
-[[noreturn]] void churn(kb::SettingsStore& store) {
-    const QString section = QStringLiteral("Churn");
-    if (store.read(section, QStringLiteral("Filler")).isEmpty())
-        store.write(section, QStringLiteral("Filler"), QString(50000, QLatin1Char('x')));
+// Round r runs the four user actions that write the store (a button saved, the options, 終了,
+// a drop) one after another, every value carrying r, so that a reader finds each action whole
+// at round r or r - 1, the earlier actions at r first. It goes on from the round the last
+// action shows complete, and a large filler key makes every rewrite of the file take a while.
+[[noreturn]] void actions(kb::SettingsStore& store) {
+    const QString filler = QStringLiteral("Filler");
+    if (store.read(filler, filler).isEmpty())
+        store.write(filler, filler, QString(50000, QLatin1Char('x')));
     // The rounds start now: the test's kills are timed from here, not from a start-up that
     // takes longer on a loaded machine.
-    std::printf("churning\n");
+    std::printf("acting\n");
     std::fflush(stdout);
-    auto n = static_cast<long long>(
-        kb::leadingNumber(store.read(section, QStringLiteral("K3"), QStringLiteral("v0")).mid(1)));
+    const kb::rounds::KeyAt last = kb::rounds::actions().back().keys.front();
+    long long r = kb::rounds::roundOf(store.read(last.section, last.key)).value_or(0);
     for (;;) {
-        ++n;
-        for (int k = 0; k < 4; ++k)
-            store.write(section, QStringLiteral("K%1").arg(k), QStringLiteral("v%1").arg(n));
+        ++r;
+        for (std::size_t a = 0; a < kb::rounds::actions().size(); ++a)
+            kb::rounds::runAction(store, a, r);
     }
 }
 
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
         std::fputs(value.toUtf8().constData(), stdout);
         return 0;
     }
-    if (command == QLatin1String("churn")) churn(*store);
+    if (command == QLatin1String("actions")) actions(*store);
     if (command == QLatin1String("hold")) {
         QLockFile lock(store->filePath() + QStringLiteral(".lock"));
         if (!lock.tryLock(5000)) return 1;

@@ -198,6 +198,7 @@ Platform FakePlatform::services() {
     p.runningCopy = &runningCopy;
     p.shortcut = &shortcut;
     p.focus = &focus;
+    p.profiles = &profiles;
     return p;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/focus_owner.h"
 #include "platform/global_shortcut.h"
 #include "platform/help.h"
+#include "platform/ini_profile_strings.h"
 #include "platform/key_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -242,6 +243,8 @@ struct FakePlatform {
     FakeRunningCopy runningCopy;
     FakeGlobalShortcut shortcut;
     FakeFocusOwner focus;
+    // The program's own reader: the skin tests read real files.
+    IniProfileStrings profiles;
     Platform services();
 };
 

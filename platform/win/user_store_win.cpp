@@ -1,0 +1,11 @@
+#include "platform/user_store.h"
+
+#include "platform/win/registry_store.h"
+
+namespace kb {
+
+std::unique_ptr<StoreBackend> openUserStore() {
+    return std::make_unique<RegistryStore>();
+}
+
+} // namespace kb
