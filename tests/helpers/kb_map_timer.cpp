@@ -4,7 +4,8 @@
 //   kb_map_timer ROLE SETTLE_MS PROGRAM [ARGS...]
 //   prints "map_ms=<ms> rss_kb=<kB>" and ends the program; exits 1 when no window maps in 10 s.
 //   ROLE "*" takes the program's first top-level window that maps (by _NET_WM_PID), whatever
-//   its role: a yardstick program sets none.
+//   its role: a yardstick program sets none. ROLE "+" takes the first new top-level window that
+//   maps at all, for a program that does not say its process id (nothing else may start then).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -98,7 +99,10 @@ int main(int argc, char** argv) {
         } else {
             continue;
         }
-        if (wanted == "*" ? windowPid(d, w) == pid : kb::xWindowRole(d, w) == wanted)
+        const bool match = wanted == "+"   ? true
+                           : wanted == "*" ? windowPid(d, w) == pid
+                                           : kb::xWindowRole(d, w) == wanted;
+        if (match)
             mapMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
