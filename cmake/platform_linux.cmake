@@ -44,7 +44,11 @@ set(KB_PLATFORM_SOURCES
     platform/linux/dbus_activation.cpp
     platform/linux/dbus_activation.h
     platform/linux/dbus_running_copy.cpp
+    platform/linux/dbus_menu_exporter.cpp
+    platform/linux/dbus_menu_exporter.h
     platform/linux/dbus_running_copy.h
+    platform/linux/dbus_tray_types.cpp
+    platform/linux/dbus_tray_types.h
     platform/linux/desktop_close_requests.cpp
     platform/linux/desktop_close_requests.h
     platform/linux/desktop_help.cpp
@@ -57,6 +61,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/detached_start.h
     platform/linux/launch_environment.cpp
     platform/linux/launch_environment.h
+    platform/linux/following_tray.cpp
+    platform/linux/following_tray.h
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp
@@ -70,6 +76,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/session_bus_probe.h
     platform/linux/status_notifier_host.cpp
     platform/linux/status_notifier_host.h
+    platform/linux/status_notifier_item.cpp
+    platform/linux/status_notifier_item.h
     platform/linux/user_store_linux.cpp
     platform/qt/file_type_filter.cpp
     platform/qt/file_type_filter.h

@@ -89,3 +89,18 @@ set(KB_PROGRAM_PROPERTIES WIN32_EXECUTABLE TRUE)
 
 # The tests' own per-system sources end in this name (tests/support/*_windows.cpp).
 set(KB_TEST_SYSTEM windows)
+
+# Qt's dialogs speak Japanese through qtbase_ja.qm, which the program looks for in
+# translations/ beside itself first. A cross-built Qt has no translations of its own; the
+# host's are the same files on every system (Debian: qt6-translations-l10n). Copied beside
+# kestrelbar.exe and beside the test programs, which run from the build folder.
+set(KB_QT_JA_TRANSLATION "/usr/share/qt6/translations/qtbase_ja.qm"
+    CACHE FILEPATH "qtbase_ja.qm to put beside the Windows programs")
+if(EXISTS "${KB_QT_JA_TRANSLATION}")
+    foreach(dir "${CMAKE_BINARY_DIR}/translations" "${CMAKE_BINARY_DIR}/tests/translations")
+        configure_file("${KB_QT_JA_TRANSLATION}" "${dir}/qtbase_ja.qm" COPYONLY)
+    endforeach()
+else()
+    message(WARNING "No ${KB_QT_JA_TRANSLATION}: Qt's dialogs stay in English "
+                    "unless the Qt used has its own translations")
+endif()

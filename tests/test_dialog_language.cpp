@@ -3,7 +3,7 @@
 #include "ui/dialog_language.h"
 
 #include <QFile>
-#include <QLibraryInfo>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -67,8 +67,12 @@ void TestDialogLanguage::qtTextsOfTheDialogsTranslate() {
 
 void TestDialogLanguage::programFolderComesFirst() {
     QTemporaryDir own;
-    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    QVERIFY(QFile::copy(qtFolder + "/qtbase_ja.qm", own.filePath("qtbase_ja.qm")));
+    // Qt's own folder may hold none (a cross-built Qt): the copy found is the one to shadow.
+    const std::unique_ptr<QTranslator> found =
+        loadQtTranslation(QLocale("ja_JP"), qtTranslationFolders());
+    QVERIFY(found);
+    const QString qtFolder = QFileInfo(found->filePath()).absolutePath();
+    QVERIFY(QFile::copy(found->filePath(), own.filePath("qtbase_ja.qm")));
     const std::unique_ptr<QTranslator> t =
         loadQtTranslation(QLocale("ja_JP"), {own.path(), qtFolder});
     QVERIFY(t);

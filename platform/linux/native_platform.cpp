@@ -3,14 +3,13 @@
 #include "platform/linux/dbus_running_copy.h"
 #include "platform/linux/desktop_close_requests.h"
 #include "platform/linux/desktop_help.h"
+#include "platform/linux/following_tray.h"
 #include "platform/linux/linux_shell.h"
 #include "platform/linux/portal_global_shortcut.h"
-#include "platform/linux/status_notifier_host.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_file_facts.h"
 #include "platform/qt/qt_message_boxes.h"
-#include "platform/qt/qt_tray.h"
 #include "platform/x11/x11_focus_owner.h"
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_launch_feedback.h"
@@ -108,7 +107,7 @@ struct NativePlatform::Impl {
     X11WindowSystem windows;
     LinuxShell shell;
     X11KeyState keys;
-    QtTray tray{statusNotifierHostRegistered};
+    FollowingTray tray;
     QtMessageBoxes boxes;
     QtCommonDialogs dialogs;
     DesktopHelp help;

@@ -2,9 +2,8 @@
 
 namespace kb {
 
-// Whether a StatusNotifierItem host is registered on the session bus now: Qt then makes the
-// notification-area icon such an item (asked once, at the first icon), and the host draws its
-// menu. False without a session bus.
+// Whether a StatusNotifierItem host is registered on the session bus now, asked and answered
+// at once (within a second). False without a session bus.
 bool statusNotifierHostRegistered();
 
 } // namespace kb

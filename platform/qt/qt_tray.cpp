@@ -21,13 +21,8 @@ int trayEventCode(QSystemTrayIcon::ActivationReason reason, bool statusNotifierH
     }
 }
 
-QtTray::QtTray(std::function<bool()> hostDrawsMenus) : hostDrawsMenus_(std::move(hostDrawsMenus)) {}
+QtTray::QtTray() = default;
 QtTray::~QtTray() = default;
-
-bool QtTray::statusNotifierHost() {
-    if (!sniHost_) sniHost_ = hostDrawsMenus_ && hostDrawsMenus_();
-    return *sniHost_;
-}
 
 bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
     auto record = NotifyIconRecord::decode(bytes);
@@ -42,30 +37,18 @@ bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
     }
     if (message != kAdd || icons_.count(key)) return false;
 
-    const bool sni = statusNotifierHost();
     Entry entry;
     entry.icon = std::make_unique<QSystemTrayIcon>();
     entry.owner = record->hWnd;
     entry.reports = record->uFlags & NotifyIconRecord::kMessage;
-    if (record->uFlags & NotifyIconRecord::kIcon && record->hIcon > 0 &&
-        record->hIcon <= static_cast<quint32>(iconHandles_.size()))
-        entry.icon->setIcon(iconHandles_.at(record->hIcon - 1));
+    if (record->uFlags & NotifyIconRecord::kIcon && !icon(record->hIcon).isNull())
+        entry.icon->setIcon(icon(record->hIcon));
     if (record->uFlags & NotifyIconRecord::kTip) entry.icon->setToolTip(record->tip);
-    // A StatusNotifierItem without a menu exports none, and hosts then show an empty menu or
-    // none at all instead of asking the owner; set before show(), as hosts read it once.
-    if (sni) {
-        auto menu = menus_.find(key);
-        if (menu != menus_.end() && menu->second) {
-            entry.hostMenu = std::make_unique<QMenu>();
-            entry.hostMenu->addActions(menu->second->actions());
-            entry.icon->setContextMenu(entry.hostMenu.get());
-        }
-    }
     if (entry.reports) {
         const quint32 owner = record->hWnd;
         connect(entry.icon.get(), &QSystemTrayIcon::activated, this,
-                [this, owner, sni](QSystemTrayIcon::ActivationReason reason) {
-                    if (int code = trayEventCode(reason, sni)) deliver(owner, code);
+                [this, owner](QSystemTrayIcon::ActivationReason reason) {
+                    if (int code = trayEventCode(reason, false)) deliver(owner, code);
                 });
     }
     entry.icon->show();
@@ -76,8 +59,9 @@ bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
     return available;
 }
 
-void QtTray::setIconMenu(quint32 hwnd, quint32 id, QMenu* menu) {
-    menus_[std::make_pair(hwnd, id)] = menu;
+QIcon QtTray::icon(quint32 handle) const {
+    if (handle == 0 || handle > static_cast<quint32>(iconHandles_.size())) return {};
+    return iconHandles_.at(handle - 1);
 }
 
 void QtTray::setReceiver(quint32 hwnd, Notify receiver) {

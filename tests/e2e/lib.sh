@@ -57,6 +57,8 @@
 #   kb_wm_state WID               print the atoms of _NET_WM_STATE, one a line
 #   kb_is_top WID                 succeed when WID is the topmost managed window (panels aside)
 #   kb_wait_for T CMD...          run CMD until it succeeds, at most T seconds
+#   kb_lxqt_panel_conf            write the configuration of an lxqt-panel holding only its
+#                                 StatusNotifierItem host, a 32-pixel bar along the top
 #   kb_wait_file PATH [T]         wait until PATH exists and is not empty
 #   kb_session_bus [NAME]         start a private session bus (log dbus-NAME.log) and export
 #                                 DBUS_SESSION_BUS_ADDRESS; the services it starts see the
@@ -493,6 +495,27 @@ kb_mark_script() { # kb_mark_script FILE MARK: an executable that leaves MARK wh
 }
 
 kb_wait_file() { kb_wait_for "${2:-10}" test -s "$1"; }
+
+kb_lxqt_panel_conf() {
+    mkdir -p "$XDG_CONFIG_HOME/lxqt"
+    cat >"$XDG_CONFIG_HOME/lxqt/panel.conf" <<'EOF'
+[General]
+__userfile__=true
+panels=panel1
+
+[panel1]
+plugins=statusnotifier
+position=Top
+panelSize=32
+iconSize=22
+background-color=#c0c8d0
+opacity=100
+
+[statusnotifier]
+type=statusnotifier
+alignment=Right
+EOF
+}
 
 kb_bus_owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus / \

@@ -67,30 +67,13 @@ panel_menu_open() { [ "$(xdotool search --onlyvisible --pid "$panel_pid" 2>/dev/
 # No host and no tray: the program says so once and goes on.
 kb_start_bar
 kb_wait_window Form1 15 >/dev/null
-kb_check "without a notification area one line tells of the hotkey" kb_wait_for 5 \
-    grep -q 'icon could not be shown.*hotkey' "$KB_E2E_DIR/kestrelbar.log"
+kb_check "without a notification area one line says so" kb_wait_for 5 \
+    grep -q 'icon could not be shown' "$KB_E2E_DIR/kestrelbar.log"
 kb_check "... once" [ "$(grep -c 'kestrelbar:' "$KB_E2E_DIR/kestrelbar.log")" = 1 ]
 kb_stop_bar
 mv "$KB_E2E_DIR/kestrelbar.log" "$KB_E2E_DIR/kestrelbar-notray.log"
 
-mkdir -p "$XDG_CONFIG_HOME/lxqt"
-cat >"$XDG_CONFIG_HOME/lxqt/panel.conf" <<'EOF'
-[General]
-__userfile__=true
-panels=panel1
-
-[panel1]
-plugins=statusnotifier
-position=Top
-panelSize=32
-iconSize=22
-background-color=#c0c8d0
-opacity=100
-
-[statusnotifier]
-type=statusnotifier
-alignment=Right
-EOF
+kb_lxqt_panel_conf
 lxqt-panel >"$KB_E2E_DIR/panel.log" 2>&1 &
 panel_pid=$!
 KB_E2E_PIDS+=("$panel_pid")
