@@ -15,6 +15,7 @@
 #include "platform/window_system.h"
 #include "resources/resources.h"
 #include "skin/skins.h"
+#include "ui/idle_warm_up.h"
 #include "ui/picture_box.h"
 #include "ui/ui_fonts.h"
 
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kWidthTwips = 4290;
 constexpr int kHeightTwips = 1545;
+constexpr qint64 kSplashMilliseconds = 200;
 
 } // namespace
 
@@ -74,14 +76,19 @@ Form2::Form2(Module1& app)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    // The 200 ms count from the program's start, and to the millisecond: a coarse timer may
+    // fire 5 % late.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
-    Timer1->start(200);
+    Timer1->start(
+        int(qBound<qint64>(0, kSplashMilliseconds - app.ProgramAge(), kSplashMilliseconds)));
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setTimerType(Qt::PreciseTimer);
     hotkey_ = std::make_unique<HotkeyWatcher>(app, Timer2);
     connect(Timer2, &QTimer::timeout, this, &Form2::Timer2_Timer);
     Timer2->start(1);
+    warmUp_ = new IdleWarmUp(firstUseSteps(), this);
 
     app.platform().windows->setIdentity(this, QStringLiteral("Form2"), true);
     // A fixed dialog-style border with no title bar around the splash.
@@ -134,7 +141,18 @@ void Form2::showSplash() {
 
 void Form2::Timer1_Timer() {
     TrayAdd();
-    app_.form1()->show();
+    Form1* bar = app_.form1();
+    // The warm-up waits for the bar's first painting, which comes once it is on the screen.
+    if (!warmUp_->started()) bar->installEventFilter(this);
+    bar->show();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == app_.existingForm1()) {
+        watched->removeEventFilter(this);
+        warmUp_->start();
+    }
+    return TrackedWidget::eventFilter(watched, event);
 }
 
 void Form2::Timer2_Timer() {

@@ -11,6 +11,7 @@ class QTimer;
 namespace kb {
 
 class HotkeyWatcher;
+class IdleWarmUp;
 class Module1;
 class PictureBox;
 
@@ -52,10 +53,15 @@ public:
     // The window handle the icon record names as its owner.
     quint32 handle();
 
+    // Prepares, while the program is idle after the bar's first painting, what the first tip
+    // and the first settings dialog would otherwise make the user wait for.
+    const IdleWarmUp& warmUp() const { return *warmUp_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
@@ -63,6 +69,7 @@ private:
 
     Module1& app_;
     std::unique_ptr<HotkeyWatcher> hotkey_;
+    IdleWarmUp* warmUp_ = nullptr;
     bool iconAdded_ = false;
 };
 

@@ -57,6 +57,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/desktop_help.h
     platform/linux/desktop_session.cpp
     platform/linux/desktop_session.h
+    platform/linux/detached_start.cpp
+    platform/linux/detached_start.h
     platform/linux/launch_environment.cpp
     platform/linux/launch_environment.h
     platform/linux/following_tray.cpp

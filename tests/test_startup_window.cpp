@@ -2,6 +2,7 @@
 #include "bar/launcher_bar.h"
 #include "platform/notify_icon_record.h"
 #include "tests/support/test_support.h"
+#include "ui/idle_warm_up.h"
 
 #include <QFile>
 #include <QLabel>
@@ -99,6 +100,49 @@ private slots:
         QVERIFY(t.app().existingForm1()->isVisible());
         QVERIFY(t.fake.tray.iconPresent);
         QVERIFY(!timer1.wait(400));
+    }
+
+    // The splash's 200 ms count from the program's start, what passed before the start-up
+    // window was made included.
+    void splashCountsFromTheStart_data() {
+        QTest::addColumn<qint64>("age");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("at once") << qint64(0) << 200;
+        QTest::newRow("after loading") << qint64(30) << 170;
+        QTest::newRow("a slow start") << qint64(250) << 0;
+    }
+    void splashCountsFromTheStart() {
+        QFETCH(qint64, age);
+        QFETCH(int, interval);
+        TestApp t;
+        t.app().ProgramAge = [age] { return age; };
+        Form2* f = t.app().form2();
+        QCOMPARE(f->Timer1->interval(), interval);
+        QCOMPARE(f->Timer1->timerType(), Qt::PreciseTimer);
+        QVERIFY(f->Timer1->isActive());
+    }
+
+    // What prepares the first tip and dialog touches nothing before the bar has been painted,
+    // runs its steps from the event loop and is over once they are done.
+    void warmUpWaitsForTheBarAndEnds() {
+        TestApp t;
+        Form2* f = t.app().form2();
+        f->showSplash();
+        QTest::qWait(50);
+        QVERIFY(f->Timer1->isActive());
+        QVERIFY(!f->warmUp().started());
+        f->Timer1_Timer();
+        QVERIFY(!f->warmUp().started());
+        QTRY_VERIFY(f->warmUp().started());
+        QVERIFY(t.app().existingForm1()->isVisible());
+        QTRY_VERIFY(f->warmUp().finished());
+        const std::size_t steps = f->warmUp().stepsRun();
+        QVERIFY(steps > 0);
+        // Showing the bar again starts nothing new.
+        t.app().existingForm1()->hide();
+        f->Timer1_Timer();
+        QTest::qWait(50);
+        QCOMPARE(f->warmUp().stepsRun(), steps);
     }
 
     // Without a notification area the program goes on all the same.

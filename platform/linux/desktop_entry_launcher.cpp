@@ -1,10 +1,10 @@
 #include "platform/linux/desktop_entry_launcher.h"
 
 #include "formats/desktop_entry.h"
+#include "platform/linux/detached_start.h"
 #include "platform/linux/launch_environment.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 #include <cstdio>
 #include <memory>
@@ -24,15 +24,13 @@ QString bothFailed(const QString& busName, const QString& busError, const QStrin
 
 bool startPlannedLaunch(const DesktopLaunch& launch, const LaunchFeedback::Ticket& ticket,
                         QString* error) {
-    QProcess process;
-    process.setProgram(launch.program);
-    process.setArguments(launch.arguments);
-    process.setWorkingDirectory(launch.workingDirectory);
-    process.setProcessEnvironment(launchEnvironment(ticket.startupId, ticket.activationToken));
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached()) return true;
-    *error =
-        QStringLiteral("%1 could not be started: %2").arg(launch.program, process.errorString());
+    QString why;
+    if (startDetachedProgram(
+            {launch.program, launch.arguments, launch.workingDirectory,
+             launchEnvironment(ticket.startupId, ticket.activationToken).toStringList()},
+            &why))
+        return true;
+    *error = QStringLiteral("%1 could not be started: %2").arg(launch.program, why);
     return false;
 }
 

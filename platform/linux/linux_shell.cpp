@@ -1,11 +1,11 @@
 #include "platform/linux/linux_shell.h"
 
 #include "formats/desktop_entry.h"
+#include "platform/linux/detached_start.h"
 #include "platform/linux/launch_environment.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -28,15 +28,8 @@ void report(const QString& file, const QString& why) {
 // Starts the program itself, no shell in between: every character of its name is just that.
 bool startProgram(const QString& program, const QStringList& args, const QString& directory,
                   QString* error) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(args);
-    process.setWorkingDirectory(directory);
-    process.setProcessEnvironment(launchEnvironment());
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached()) return true;
-    *error = process.errorString();
-    return false;
+    return startDetachedProgram({program, args, directory, launchEnvironment().toStringList()},
+                                error);
 }
 
 } // namespace

@@ -61,9 +61,15 @@ item() {
     local entry
     entry=$(watcher_get RegisteredStatusNotifierItems | sed -n 's/^ *string "\(.*\)"$/\1/p' | head -n 1)
     [ -n "$entry" ] || return 1
-    # The extension writes the address as SERVICE@PATH.
-    local service=${entry%%/*}
-    echo "${service%@} /${entry#*/}"
+    # The extension writes the address as SERVICE@PATH, or the service alone when the item
+    # registered by its bus name, which then serves the standard path.
+    case $entry in
+    */*)
+        local service=${entry%%/*}
+        echo "${service%@} /${entry#*/}"
+        ;;
+    *) echo "${entry%@} /StatusNotifierItem" ;;
+    esac
 }
 item_get() {
     local service path

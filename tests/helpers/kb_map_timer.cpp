@@ -4,9 +4,12 @@
 //   kb_map_timer ROLE SETTLE_MS PROGRAM [ARGS...]
 //   prints "map_ms=<ms> rss_kb=<kB>" and ends the program; exits 1 when no window maps in 10 s.
 //   ROLE "*" takes the program's first top-level window that maps (by _NET_WM_PID), whatever
-//   its role: a yardstick program sets none.
+//   its role: a yardstick program sets none. ROLE "+" takes the first new top-level window that
+//   maps at all, for a program that does not say its process id (nothing else may start then).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "tests/support/x_client.h"
 
 #include <chrono>
 #include <csignal>
@@ -24,21 +27,6 @@
 extern char** environ;
 
 namespace {
-
-std::string role(Display* d, Window w) {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::string r;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "WM_WINDOW_ROLE", False), 0, 64, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-        data) {
-        r.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return r;
-}
 
 long windowPid(Display* d, Window w) {
     Atom type;
@@ -95,13 +83,8 @@ int main(int argc, char** argv) {
     while (mapMs < 0) {
         const auto left = std::chrono::seconds(10) - (std::chrono::steady_clock::now() - start);
         if (left.count() <= 0) break;
-        if (!XPending(d)) {
-            pollfd fd{ConnectionNumber(d), POLLIN, 0};
-            poll(&fd, 1, 5);
-            continue;
-        }
         XEvent ev;
-        XNextEvent(d, &ev);
+        if (!kb::xNextEventSoon(d, &ev)) continue;
         Window w = 0;
         if (ev.type == CreateNotify) {
             // Watch each new top-level itself, so that its map is seen after a reparent too.
@@ -116,7 +99,10 @@ int main(int argc, char** argv) {
         } else {
             continue;
         }
-        if (wanted == "*" ? windowPid(d, w) == pid : role(d, w) == wanted)
+        const bool match = wanted == "+"   ? true
+                           : wanted == "*" ? windowPid(d, w) == pid
+                                           : kb::xWindowRole(d, w) == wanted;
+        if (match)
             mapMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();

@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "tests/support/x_client.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -43,22 +45,6 @@ std::vector<Window> windowList(Display* d, const char* name) {
     return out;
 }
 
-std::string role(Display* d, Window w) {
-    Atom prop = XInternAtom(d, "WM_WINDOW_ROLE", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::string out;
-    if (XGetWindowProperty(d, w, prop, 0, 256, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success &&
-        data) {
-        out.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return out;
-}
-
 int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
@@ -82,7 +68,7 @@ int start(Display* d, std::vector<std::string> roles, char** command) {
         for (Window w : windowList(d, "_NET_CLIENT_LIST")) {
             XWindowAttributes a;
             if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
-            std::string r = role(d, w);
+            std::string r = kb::xWindowRole(d, w);
             for (size_t i = 0; i < roles.size(); ++i)
                 if (!seen[i] && r == roles[i]) {
                     seen[i] = true;
