@@ -180,10 +180,12 @@ fi
 
 # Dragged by its background, then ended through the icon's menu: Exit saves the new place.
 read -r bx by <<<"$(kb_window_pos "$bar")"
-# The press reaches the program in its own time, and Wine hands the move to the window manager
-# only while the button is still down: a release on a fixed schedule can come first under load,
-# and the bar never moves. So the button is let go only once the bar has followed the pointer.
+# Wine hands the move to the window manager from where the pointer is when the program has
+# handled the press, and only while the button is still down: a pointer that moves on at once
+# leaves the bar a step behind, and a release on a fixed schedule can come before the move
+# started. So the press gets time to arrive, and the button is let go once the bar has followed.
 xdotool mousemove $((bx + 20)) $((by + 10)) mousedown 1
+sleep 0.5
 for step in 1 2 3 4 5 6; do
     xdotool mousemove $((bx + 20 + step * 10)) $((by + 10 + step * 5))
     sleep 0.05
