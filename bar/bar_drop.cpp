@@ -34,8 +34,9 @@ bool utf8Name(const QByteArray& bytes) {
 
 // The one address of a drag, or nothing for several, none, one that is no address, one longer
 // than the settings dialog edits (the dialog, the question and the tip would lay it out whole:
-// 10 MB froze the bar), or a file whose name cannot be kept.
-std::optional<QUrl> singleUrl(const QMimeData* mime) {
+// 10 MB froze the bar), or a file whose name cannot be kept. Why such a name is refused is said
+// only when `report` is set: once per drag, as it enters, not again when it is dropped.
+std::optional<QUrl> singleUrl(const QMimeData* mime, bool report) {
     if (!mime || !mime->hasUrls()) return std::nullopt;
     // Read as bytes, not through urls(): Qt's decoding would hide a name that is not UTF-8.
     const QByteArray list = mime->data(QStringLiteral("text/uri-list"));
@@ -53,6 +54,7 @@ std::optional<QUrl> singleUrl(const QMimeData* mime) {
         const QByteArray name =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
         if (!utf8Name(line) || !utf8Name(name)) {
+            if (!report) return std::nullopt;
             QByteArray
                 shown; // the bytes as they came, escaped where the terminal would not show them
             for (const char c : line)
@@ -113,7 +115,7 @@ int Form1::launchButtonAt(const QPoint& pos) const {
 void Form1::judgeDrag(QDragMoveEvent* event) {
     const int index = launchButtonAt(event->position().toPoint());
     // The data of a drag does not change while it goes on: read once, on entering.
-    if (event->type() == QEvent::DragEnter) draggedUrl_ = singleUrl(event->mimeData());
+    if (event->type() == QEvent::DragEnter) draggedUrl_ = singleUrl(event->mimeData(), true);
     if (index >= 0 && draggedUrl_) {
         event->setDropAction(Qt::CopyAction);
         event->accept(Mainbtn[index]->geometry());
@@ -139,7 +141,7 @@ void Form1::dropEvent(QDropEvent* event) {
     // What the drag carried was read as it entered and does not change. Reading it again here
     // costs a round trip to the source, and some sources no longer hand it over once dropped
     // (seen with a Qt source under an XTEST-driven pointer: the read then waits seconds).
-    const std::optional<QUrl> url = draggedUrl_ ? draggedUrl_ : singleUrl(event->mimeData());
+    const std::optional<QUrl> url = draggedUrl_ ? draggedUrl_ : singleUrl(event->mimeData(), false);
     draggedUrl_.reset();
     if (index < 0 || !url) {
         event->ignore();
