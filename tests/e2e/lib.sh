@@ -174,33 +174,50 @@ kb_e2e_display() {
     export DISPLAY=:$number
     KB_E2E_X=$DISPLAY
     kb_log "X server on $DISPLAY, scratch folder $KB_E2E_DIR"
+    # A display number just given up by another script's server can still be answered for a
+    # moment by that server's listening socket as it goes (icewm then "can't open display"):
+    # clients start once this server itself answers.
+    if ! kb_wait_for 10 xdpyinfo; then
+        echo "FAIL: the X server on $DISPLAY does not answer" >&2
+        exit 1
+    fi
 
     kb_log "window manager: $wm"
     KB_E2E_WM=$wm
-    case $wm in
-    icewm)
-        # A plain theme-free icewm, no clock or mail checks to disturb screenshots.
-        printf 'TaskBarShowClock=0\nTaskBarShowMailboxStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowNetStatus=0\n' \
-            >"$ICEWM_PRIVCFG/preferences"
-        icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
-        ;;
-    xfwm4)
-        # Its settings come from xfconf over the session bus, as in an Xfce session: the
-        # desktop bus here (a fresh user's defaults, in the private XDG_CONFIG_HOME). Without one
-        # it would launch a bus for the display itself. NO_AT_BRIDGE keeps the Xfce programs
-        # from starting an accessibility bus nobody reads here.
-        kb_desktop_bus || exit 1
-        NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS \
-            xfwm4 --compositor=off --sm-client-disable >"$KB_E2E_DIR/xfwm4.log" 2>&1 &
-        ;;
-    mutter)
-        # GNOME's window manager in its X11 mode; it composites, so kb_pixel reads windows.
-        kb_desktop_bus || exit 1
-        DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS mutter --x11 --replace --sm-disable \
-            >"$KB_E2E_DIR/mutter.log" 2>&1 &
-        ;;
-    esac
-    KB_E2E_PIDS+=($!)
+    local attempt
+    for attempt in 1 2; do
+        case $wm in
+        icewm)
+            # A plain theme-free icewm, no clock or mail checks to disturb screenshots.
+            printf 'TaskBarShowClock=0\nTaskBarShowMailboxStatus=0\nTaskBarShowCPUStatus=0\nTaskBarShowNetStatus=0\n' \
+                >"$ICEWM_PRIVCFG/preferences"
+            icewm >"$KB_E2E_DIR/icewm.log" 2>&1 &
+            ;;
+        xfwm4)
+            # Its settings come from xfconf over the session bus, as in an Xfce session: the
+            # desktop bus here (a fresh user's defaults, in the private XDG_CONFIG_HOME). Without one
+            # it would launch a bus for the display itself. NO_AT_BRIDGE keeps the Xfce programs
+            # from starting an accessibility bus nobody reads here.
+            kb_desktop_bus || exit 1
+            NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS \
+                xfwm4 --compositor=off --sm-client-disable >"$KB_E2E_DIR/xfwm4.log" 2>&1 &
+            ;;
+        mutter)
+            # GNOME's window manager in its X11 mode; it composites, so kb_pixel reads windows.
+            kb_desktop_bus || exit 1
+            DBUS_SESSION_BUS_ADDRESS=$KB_E2E_DESKTOP_BUS mutter --x11 --replace --sm-disable \
+                >"$KB_E2E_DIR/mutter.log" 2>&1 &
+            ;;
+        esac
+        KB_E2E_PIDS+=($!)
+        # One that gave up at once (it found no display to open) is started once more.
+        sleep 0.2
+        if kill -0 "$!" 2>/dev/null; then break; fi
+        if [ "$attempt" = 1 ]; then
+            kb_log "$wm ended at once; starting it again"
+            sleep 1
+        fi
+    done
     if ! kb_wait_for 20 kb_wm_running; then
         echo "FAIL: $wm did not take over the screen" >&2
         cat "$KB_E2E_DIR/$wm.log" >&2
