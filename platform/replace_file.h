@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace kb {
 
@@ -20,5 +21,8 @@ bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* e
 constexpr int kReplaceTemporarySuffix = 6;
 // A new name of that form for `target`, for the file the bytes go to first.
 QString replaceTemporaryName(const QString& target);
+// The file a replace writes: the path itself, or the file a link there leads to; nothing for a
+// link that leads nowhere.
+std::optional<QString> replaceTarget(const QString& path);
 
 } // namespace kb

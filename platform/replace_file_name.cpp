@@ -1,5 +1,6 @@
 #include "platform/replace_file.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace kb {
@@ -16,6 +17,14 @@ QString replaceTemporaryName(const QString& target) {
         if (suffix != suffix.toLower() && suffix != suffix.toUpper())
             return target + QLatin1Char('.') + suffix;
     }
+}
+
+std::optional<QString> replaceTarget(const QString& path) {
+    const QFileInfo link(path);
+    if (!link.isSymLink()) return path;
+    QString target = link.canonicalFilePath();
+    if (target.isEmpty()) return std::nullopt;
+    return target;
 }
 
 } // namespace kb

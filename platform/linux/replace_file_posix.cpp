@@ -39,12 +39,9 @@ bool writeAll(int fd, const QByteArray& bytes) {
 } // namespace
 
 bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QString target = path;
-    const QFileInfo link(path);
-    if (link.isSymLink()) {
-        target = link.canonicalFilePath();
-        if (target.isEmpty()) return fail(error, QStringLiteral("it is a link that leads nowhere"));
-    }
+    const std::optional<QString> resolved = replaceTarget(path);
+    if (!resolved) return fail(error, QStringLiteral("it is a link that leads nowhere"));
+    const QString& target = *resolved;
     const QByteArray encoded = QFile::encodeName(target);
     // What is there now, examined on an open descriptor: opening never waits, even on a FIFO.
     bool exists = false;

@@ -30,12 +30,9 @@ bool writeAll(HANDLE h, const QByteArray& bytes) {
 } // namespace
 
 bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QString target = path;
-    const QFileInfo link(path);
-    if (link.isSymLink()) {
-        target = link.canonicalFilePath();
-        if (target.isEmpty()) return fail(error, QStringLiteral("it is a link that leads nowhere"));
-    }
+    const std::optional<QString> resolved = replaceTarget(path);
+    if (!resolved) return fail(error, QStringLiteral("it is a link that leads nowhere"));
+    const QString& target = *resolved;
     const QString native = QDir::toNativeSeparators(target);
     // What is there now, examined on a handle that reads nothing.
     HANDLE old = CreateFileW(wide(native), FILE_READ_ATTRIBUTES,

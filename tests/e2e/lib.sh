@@ -225,6 +225,33 @@ kb_e2e_display() {
     fi
 }
 
+# The StatusNotifierWatcher's property $1, as dbus-send prints it.
+kb_sni_watcher_get() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
+}
+# The program's registered item as "SERVICE PATH"; fails when there is none. Watchers write its
+# address as SERVICE/PATH, GNOME's extension as SERVICE@PATH, or the service alone for an item
+# that registered by its bus name, which then serves the standard path.
+kb_sni_item() {
+    local entry
+    entry=$(kb_sni_watcher_get RegisteredStatusNotifierItems | sed -n 's/^ *string "\(.*\)"$/\1/p' | head -n 1)
+    [ -n "$entry" ] || return 1
+    case $entry in
+    */*)
+        local service=${entry%%/*}
+        echo "${service%@} /${entry#*/}"
+        ;;
+    *) echo "${entry%@} /StatusNotifierItem" ;;
+    esac
+}
+kb_sni_item_get() { # kb_sni_item_get PROPERTY
+    local service path
+    read -r service path <<<"$(kb_sni_item)"
+    dbus-send --session --print-reply --dest="$service" "$path" org.freedesktop.DBus.Properties.Get \
+        string:org.kde.StatusNotifierItem "string:$1"
+}
+
 kb_session_bus() {
     kb_e2e_scratch
     command -v dbus-daemon >/dev/null || { echo "FAIL: dbus-daemon is not installed" >&2; exit 1; }

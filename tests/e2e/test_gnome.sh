@@ -53,34 +53,10 @@ export XAUTHORITY
 KB_E2E_X=$DISPLAY
 kb_log "GNOME Shell ready on $DISPLAY in $((SECONDS - started)) s"
 
-watcher_get() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
-}
-item() {
-    local entry
-    entry=$(watcher_get RegisteredStatusNotifierItems | sed -n 's/^ *string "\(.*\)"$/\1/p' | head -n 1)
-    [ -n "$entry" ] || return 1
-    # The extension writes the address as SERVICE@PATH, or the service alone when the item
-    # registered by its bus name, which then serves the standard path.
-    case $entry in
-    */*)
-        local service=${entry%%/*}
-        echo "${service%@} /${entry#*/}"
-        ;;
-    *) echo "${entry%@} /StatusNotifierItem" ;;
-    esac
-}
-item_get() {
-    local service path
-    read -r service path <<<"$(item)"
-    dbus-send --session --print-reply --dest="$service" "$path" org.freedesktop.DBus.Properties.Get \
-        string:org.kde.StatusNotifierItem "string:$1"
-}
 menu_call() { # menu_call METHOD ARGS...: on the item's exported menu
     local service path menu
-    read -r service path <<<"$(item)"
-    menu=$(item_get Menu | sed -n 's/.*object path "\(.*\)"/\1/p')
+    read -r service path <<<"$(kb_sni_item)"
+    menu=$(kb_sni_item_get Menu | sed -n 's/.*object path "\(.*\)"/\1/p')
     dbus-send --session --print-reply --dest="$service" "$menu" "com.canonical.dbusmenu.$1" "${@:2}"
 }
 # The id of the menu entry whose label starts with $1 (the labels carry their mnemonics).
@@ -99,10 +75,10 @@ if ! bar=$(kb_wait_window Form1 15); then
     kb_check "the bar maps on GNOME's Xwayland" false
     kb_finish
 fi
-kb_check "the extension hosts the icon" kb_wait_for 10 item
-kb_check "... with the program's tip" bash -c "$(declare -f item item_get watcher_get); item_get ToolTip | grep -q '\"Brindle Kestrelbar\"'"
+kb_check "the extension hosts the icon" kb_wait_for 10 kb_sni_item
+kb_check "... with the program's tip" bash -c "$(declare -f kb_sni_item kb_sni_item_get kb_sni_watcher_get); kb_sni_item_get ToolTip | grep -q '\"Brindle Kestrelbar\"'"
 kb_check "... and a menu of the bar's entries" bash -c \
-    "$(declare -f item item_get watcher_get menu_call); menu_call GetLayout int32:0 int32:-1 array:string:label | grep -q '\"終了'"
+    "$(declare -f kb_sni_item kb_sni_item_get kb_sni_watcher_get menu_call); menu_call GetLayout int32:0 int32:-1 array:string:label | grep -q '\"終了'"
 
 xterm -geometry 100x40+0+0 >/dev/null 2>&1 &
 KB_E2E_PIDS+=($!)
@@ -119,7 +95,7 @@ kb_check "a terminal covers the bar again" cover
 kb_run_again
 kb_check "the shortcut's kestrelbar ends at once, status 0" [ "$KB_RUN_STATUS" = 0 ]
 kb_check "... and brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
-kb_check "... with one icon still" [ "$(watcher_get RegisteredStatusNotifierItems | grep -c 'string "')" = 1 ]
+kb_check "... with one icon still" [ "$(kb_sni_watcher_get RegisteredStatusNotifierItems | grep -c 'string "')" = 1 ]
 kb_stop_bar
 kb_log "whole run $((SECONDS - started)) s"
 kb_finish

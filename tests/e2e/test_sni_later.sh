@@ -15,22 +15,11 @@ done
 kb_e2e_start 1024x768
 kb_session_bus later
 
-watcher_get() {
-    gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
-        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1" 2>/dev/null
-}
-host_registered() { watcher_get IsStatusNotifierHostRegistered | grep -q true; }
-# The registered item of the program, as "SERVICE PATH"; fails when there is none.
-item() {
-    local entry
-    entry=$(watcher_get RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'" | head -n 1)
-    [ -n "$entry" ] || return 1
-    echo "${entry%%/*} /${entry#*/}"
-}
-no_item() { ! item >/dev/null; }
+host_registered() { kb_sni_watcher_get IsStatusNotifierHostRegistered | grep -q true; }
+no_item() { ! kb_sni_item >/dev/null; }
 item_call() { # item_call PATH METHOD ARGS...: PATH "-" is the item's own
     local service path
-    read -r service path <<<"$(item)"
+    read -r service path <<<"$(kb_sni_item)"
     local object=$1 method=$2
     [ "$object" = - ] && object=$path
     shift 2
@@ -58,7 +47,7 @@ cover() {
     xdotool windowraise "$term"
     kb_wait_for 5 above "$term" "$bar"
 }
-export -f watcher_get item
+export -f kb_sni_watcher_get kb_sni_item
 kb_lxqt_panel_conf
 panel_pid=
 start_panel() {
@@ -76,7 +65,7 @@ fi
 kb_check "with no watcher the icon is docked in icewm's tray" kb_wait_for 10 docked
 
 kb_check "a panel started later hosts items" start_panel
-kb_check "the item is then registered with it" kb_wait_for 10 item
+kb_check "the item is then registered with it" kb_wait_for 10 kb_sni_item
 kb_check "the item's tip is the program's" bash -c "$(declare -f item_get item_call); item_get ToolTip | grep -qF \"'Brindle Kestrelbar'\""
 kb_check "the docked icon goes" kb_wait_for 5 not_docked
 layout=$(item_call /MenuBar com.canonical.dbusmenu.GetLayout 0 -1 '@as []' 2>&1)
@@ -104,7 +93,7 @@ kill -KILL "$panel_pid"
 wait "$panel_pid" 2>/dev/null
 kb_check "with the panel gone the icon is docked in icewm's tray again" kb_wait_for 10 docked
 kb_check "a panel started again hosts items" start_panel
-kb_check "... and gets the item again" kb_wait_for 10 item
+kb_check "... and gets the item again" kb_wait_for 10 kb_sni_item
 kb_check "... and the docked icon goes again" kb_wait_for 5 not_docked
 kb_check "the bar still runs" kill -0 "$KB_BAR_PID"
 kb_stop_bar

@@ -25,26 +25,9 @@ kb_wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' 
 
 kb_session_bus panel
 
-watcher_get() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
-}
-host_registered() { watcher_get IsStatusNotifierHostRegistered | grep -q 'boolean true'; }
-# The registered item of the program, as "SERVICE PATH"; fails when there is none.
-item() {
-    local entry
-    entry=$(watcher_get RegisteredStatusNotifierItems | sed -n 's/^ *string "\(.*\)"$/\1/p' | head -n 1)
-    [ -n "$entry" ] || return 1
-    echo "${entry%%/*} /${entry#*/}"
-}
-no_item() { ! item >/dev/null; }
-item_get() { # item_get PROPERTY
-    local service path
-    read -r service path <<<"$(item)"
-    dbus-send --session --print-reply --dest="$service" "$path" org.freedesktop.DBus.Properties.Get \
-        string:org.kde.StatusNotifierItem "string:$1"
-}
-export -f item item_get watcher_get
+host_registered() { kb_sni_watcher_get IsStatusNotifierHostRegistered | grep -q 'boolean true'; }
+no_item() { ! kb_sni_item >/dev/null; }
+export -f kb_sni_item kb_sni_item_get kb_sni_watcher_get
 # above A B: window A stands above window B (the panel, a dock, stays above both).
 above() {
     local order
@@ -88,11 +71,11 @@ if ! bar=$(kb_wait_window Form1 15); then
     kb_check "the bar maps" false
     kb_finish
 fi
-kb_check "the item is registered with the host" kb_wait_for 10 item
-kb_check "the item's tip is the program's" bash -c "item_get ToolTip | grep -q '\"Brindle Kestrelbar\"'"
+kb_check "the item is registered with the host" kb_wait_for 10 kb_sni_item
+kb_check "the item's tip is the program's" bash -c "kb_sni_item_get ToolTip | grep -q '\"Brindle Kestrelbar\"'"
 kb_check "the item carries the icon at 16, 32 and 48 pixels" bash -c \
-    "pix=\$(item_get IconPixmap) && grep -q 'int32 16' <<<\"\$pix\" && grep -q 'int32 32' <<<\"\$pix\" && grep -q 'int32 48' <<<\"\$pix\""
-kb_check "the item names a menu" bash -c "item_get Menu | grep -vq NO_DBUSMENU"
+    "pix=\$(kb_sni_item_get IconPixmap) && grep -q 'int32 16' <<<\"\$pix\" && grep -q 'int32 32' <<<\"\$pix\" && grep -q 'int32 48' <<<\"\$pix\""
+kb_check "the item names a menu" bash -c "kb_sni_item_get Menu | grep -vq NO_DBUSMENU"
 # The panel draws it: its place holds more than the panel's colour.
 shown() {
     [ "$(import -silent -window root -crop "24x24+$((icon_x - 12))+$((icon_y - 12))" -format %k info: 2>/dev/null)" -gt 8 ]
@@ -138,7 +121,7 @@ kb_stop_bar
 
 kb_start_bar
 kb_wait_window Form1 15 >/dev/null
-kb_wait_for 10 item
+kb_wait_for 10 kb_sni_item
 kill -TERM "$KB_BAR_PID"
 kb_check "after SIGTERM the item is gone" kb_wait_for 5 no_item
 kb_stop_bar
