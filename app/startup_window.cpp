@@ -11,6 +11,7 @@
 #include "platform/cursor.h"
 #include "platform/notify_icon_record.h"
 #include "platform/running_copy.h"
+#include "platform/start_up_memory.h"
 #include "platform/tray.h"
 #include "platform/window_system.h"
 #include "resources/resources.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace kb {
 
@@ -88,7 +91,10 @@ Form2::Form2(Module1& app)
     hotkey_ = std::make_unique<HotkeyWatcher>(app, Timer2);
     connect(Timer2, &QTimer::timeout, this, &Form2::Timer2_Timer);
     Timer2->start(1);
-    warmUp_ = new IdleWarmUp(firstUseSteps(), this);
+    std::vector<IdleWarmUp::Step> steps = firstUseSteps();
+    // What the warm-up and the start-up used only once goes back last.
+    steps.push_back(&releaseStartUpMemory);
+    warmUp_ = new IdleWarmUp(std::move(steps), this);
 
     app.platform().windows->setIdentity(this, QStringLiteral("Form2"), true);
     // A fixed dialog-style border with no title bar around the splash.

@@ -39,6 +39,7 @@ set(KB_PLATFORM_SOURCES
     platform/running_copy.h
     platform/shell.h
     platform/tray.h
+    platform/start_up_memory.h
     platform/user_store.h
     platform/window_system.h
     platform/linux/dbus_activation.cpp
@@ -78,6 +79,7 @@ set(KB_PLATFORM_SOURCES
     platform/linux/status_notifier_host.h
     platform/linux/status_notifier_item.cpp
     platform/linux/status_notifier_item.h
+    platform/linux/start_up_memory_linux.cpp
     platform/linux/user_store_linux.cpp
     platform/qt/file_type_filter.cpp
     platform/qt/file_type_filter.h

@@ -35,6 +35,7 @@ set(KB_PLATFORM_SOURCES
     platform/notify_icon_record.h
     platform/path_separator.h
     platform/platform.h
+    platform/start_up_memory.h
     platform/user_store.h
     platform/profile_strings.h
     platform/running_copy.h
@@ -57,6 +58,7 @@ set(KB_PLATFORM_SOURCES
     platform/win/registry_store.h
     platform/win/shell_help.cpp
     platform/win/shell_help.h
+    platform/win/start_up_memory_win.cpp
     platform/win/user_store_win.cpp
     platform/win/win_close_requests.cpp
     platform/win/win_close_requests.h
