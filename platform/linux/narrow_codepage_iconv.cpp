@@ -32,9 +32,24 @@ private:
     iconv_t cd_;
 };
 
+// The page keeps ASCII as it is. Most texts are ASCII alone (the tray's tip, a skin's keys),
+// and they need no converter: the first one opened maps in the system's conversion modules.
+bool isAscii(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 } // namespace
 
 QByteArray toNarrow(const QString& text) {
+    if (isAscii(QStringView(text))) return text.toLatin1();
     Converter conv(kCodePage, "UTF-16LE");
     if (!conv.ok()) return text.toLatin1();
     QByteArray result;
@@ -60,6 +75,7 @@ QByteArray toNarrow(const QString& text) {
 }
 
 QString fromNarrow(const QByteArray& bytes) {
+    if (isAscii(QByteArrayView(bytes))) return QString::fromLatin1(bytes);
     Converter conv("UTF-16LE", kCodePage);
     if (!conv.ok()) return QString::fromLatin1(bytes);
     QString result;
