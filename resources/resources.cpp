@@ -67,7 +67,7 @@ QIcon programIcon() {
     static const QIcon icon = [] {
         QIcon built;
         for (int size : {16, 32, 48, 128})
-            built.addPixmap(picture(QStringLiteral(":/kb/icons/kestrelbar-%1.png").arg(size)));
+            built.addPixmap(picture(QStringLiteral(":/kb/icons/kestrelbar-%1.bmp").arg(size)));
         return built;
     }();
     return icon;

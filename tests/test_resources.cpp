@@ -101,8 +101,21 @@ void ResourcesTest::programIcon() {
 
     const QIcon icon = kb::programIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    for (QSize s : {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(128, 128)})
+    for (QSize s : {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(128, 128)}) {
         QVERIFY2(sizes.contains(s), qPrintable(QString::number(s.width())));
+        // The pictures keep their soft edge: clear corners, a solid middle, and pixels between.
+        const QImage image = icon.pixmap(s).toImage();
+        QCOMPARE(image.size(), s);
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(s.width() / 2, s.height() / 2).alpha(), 255);
+        int partial = 0;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                const int alpha = image.pixelColor(x, y).alpha();
+                partial += alpha > 0 && alpha < 255;
+            }
+        QVERIFY2(partial > 0, qPrintable(QString::number(s.width())));
+    }
 }
 
 void ResourcesTest::handCursor() {

@@ -216,8 +216,12 @@ QList<ResourceFile> generateResources() {
                   ico({{indexNearest(icon32, popularPalette(icon32, 256)), 8},
                        {indexNearest(icon(32, true), vgaPalette()), 4},
                        {indexNearest(icon(16, true), vgaPalette()), 4}})});
+    // PNG for the desktop's icon theme; the same pictures as bitmaps for the program itself,
+    // which would otherwise load and run the PNG library at every start for them alone.
     for (int size : {16, 32, 48, 128, 256})
         files.append({QStringLiteral("icons/kestrelbar-%1.png").arg(size), png(icon(size))});
+    for (int size : {16, 32, 48, 128})
+        files.append({QStringLiteral("icons/kestrelbar-%1.bmp").arg(size), bmp32(icon(size))});
 
     files.append({QStringLiteral("cursors/hand.cur"), monochromeCursor(kHand, 5, 0)});
     files.append({QStringLiteral("pictures/question.bmp"), bmp8(indexExact(questionMark(), 256))});

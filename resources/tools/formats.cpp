@@ -200,6 +200,38 @@ QByteArray monochromeCursor(const QList<const char*>& rows, int hotX, int hotY) 
     return iconDirectory(2, {{image, {32, 32, 2, hotX, hotY}}});
 }
 
+QByteArray bmp32(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    constexpr quint32 kHeaders = 14 + 108;
+    const quint32 pixels = quint32(image.width()) * quint32(image.height()) * 4;
+    QByteArray out;
+    out.append("BM");
+    put32(out, kHeaders + pixels);
+    put32(out, 0);
+    put32(out, kHeaders);
+    put32(out, 108); // the version 4 header, which has room for the alpha mask
+    put32(out, quint32(image.width()));
+    put32(out, quint32(image.height()));
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, 3); // BI_BITFIELDS
+    put32(out, pixels);
+    put32(out, 2835); // 72 dots per inch
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    for (quint32 mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        put32(out, mask);
+    put32(out, 0x73524742); // 'sRGB': no end points or gamma follow
+    out.append(48, '\0');
+    for (int y = image.height() - 1; y >= 0; --y) { // rows bottom-up
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            put32(out, row[x]);
+    }
+    return out;
+}
+
 QByteArray png(const QImage& image) {
     QByteArray out;
     QBuffer buffer(&out);

@@ -27,6 +27,9 @@ QByteArray bmp8(const Indexed& picture);
 QByteArray ico(const QList<std::pair<Indexed, int>>& picturesAndBits);
 // A 32 x 32 monochrome cursor: `rows` of ' ' (transparent), '#' (black) and 'o' (white).
 QByteArray monochromeCursor(const QList<const char*>& rows, int hotX, int hotY);
+// An uncompressed Windows bitmap at 32 bits per pixel whose fourth byte is the alpha: a
+// picture Qt reads without the PNG library.
+QByteArray bmp32(const QImage& image);
 QByteArray png(const QImage& image);
 
 // The 16 colours of the standard 4-bit palette.
