@@ -4,7 +4,8 @@
 
 namespace kb {
 
-// The system itself reads and draws the fonts here, so only the heap has pages to give back.
+// Qt draws text here through the system's font services, not through a FreeType of its own
+// that maps the font files, so only the heap has pages to give back.
 void releaseStartUpMemory() {
     _heapmin();
 }
