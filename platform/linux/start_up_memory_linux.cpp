@@ -61,9 +61,10 @@ QList<std::pair<quintptr, quintptr>> fontMappings() {
 } // namespace
 
 void releaseStartUpMemory() {
-    for (const auto& [start, end] : fontMappings())
+    for (const auto& [start, end] : fontMappings()) {
         madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
-        // Last, so that the heap the search itself used goes back too.
+    }
+    // Last, so that the heap the search itself used goes back too.
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
