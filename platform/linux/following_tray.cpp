@@ -11,6 +11,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QMenu>
+#include <QTimer>
 
 namespace kb {
 
@@ -42,6 +43,8 @@ bool FollowingTray::hostMode() {
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
         bus.connect(kWatcher, kWatcherPath, kWatcher, QLatin1String(signal), this,
                     SLOT(recheckHost()));
+    bus.connect(kWatcher, kWatcherPath, kWatcher, QStringLiteral("StatusNotifierItemUnregistered"),
+                this, SLOT(itemUnregistered(QString)));
     host_ = statusNotifierHostRegistered() ? 1 : 0;
     return host_ == 1;
 }
@@ -58,6 +61,22 @@ void FollowingTray::recheckHost() {
         QDBusPendingReply<QDBusVariant> reply = *w;
         follow(!reply.isError() && reply.value().variant().toBool());
     });
+}
+
+// GNOME's AppIndicator extension drops an item it could not set up, although the item is
+// there and answers: on a busy machine (a login, say) it reads the item's properties before it
+// knows the owner of the item's name, and an error in its own handling of that ends the item.
+// Our own items that are still shown register again, a few times at most, after a moment.
+void FollowingTray::itemUnregistered(const QString& service) {
+    for (const auto& [key, item] : items_) {
+        if (item->serviceName() != service || registeredAgain_[key] >= 3) continue;
+        ++registeredAgain_[key];
+        QTimer::singleShot(1000, this, [this, key = key, service] {
+            auto it = items_.find(key);
+            if (it != items_.end() && it->second->serviceName() == service)
+                it->second->registerAgain();
+        });
+    }
 }
 
 void FollowingTray::follow(bool host) {

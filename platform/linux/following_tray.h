@@ -39,6 +39,7 @@ public:
 
 private slots:
     void recheckHost();
+    void itemUnregistered(const QString& service);
 
 private:
     using Key = std::pair<quint32, quint32>;
@@ -55,6 +56,7 @@ private:
     QDBusServiceWatcher* watcher_ = nullptr;
     int host_ = -1; // unknown until asked, then 0 or 1
     int serial_ = 0;
+    std::map<Key, int> registeredAgain_; // how often the watcher dropped an item still shown
 };
 
 } // namespace kb

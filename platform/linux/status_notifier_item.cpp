@@ -64,15 +64,20 @@ bool StatusNotifierItem::publish(int serial) {
     if (!bus.registerObject(kItemPath, this, options)) return false;
     if (exporter_ && !bus.registerObject(kMenuPath, exporter_, options)) return false;
     if (!bus.registerService(serviceName_)) return false;
+    published_ = true;
+    registerAgain();
+    return true;
+}
+
+void StatusNotifierItem::registerAgain() {
+    if (!published_) return;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
         QStringLiteral("org.kde.StatusNotifierWatcher"),
         QStringLiteral("RegisterStatusNotifierItem"));
     call << serviceName_;
     // Not awaited: a watcher that is slow to answer must not hold up the bar.
-    bus.asyncCall(call);
-    published_ = true;
-    return true;
+    QDBusConnection(connectionName_).asyncCall(call);
 }
 
 void StatusNotifierItem::later(int code) {

@@ -46,6 +46,9 @@ public:
     // Puts the item on the bus under a name with `serial`, unique in this process, and asks the
     // watcher to show it; false without a bus or when the bus refused the item's name.
     bool publish(int serial);
+    // Asks the watcher to show the published item once more, under the same name.
+    void registerAgain();
+    QString serviceName() const { return serviceName_; }
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const;

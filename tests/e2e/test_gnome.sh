@@ -76,6 +76,10 @@ if ! bar=$(kb_wait_window Form1 15); then
     kb_finish
 fi
 kb_check "the extension hosts the icon" kb_wait_for 10 kb_sni_item
+# On a busy machine the extension drops an item it set up before it knew the owner of the
+# item's name (an error in its own handling); the bar registers the item again.
+sleep 2.5
+kb_check "... and hosts it still once it has set it up" kb_wait_for 5 kb_sni_item
 kb_check "... with the program's tip" bash -c "$(declare -f kb_sni_item kb_sni_item_get kb_sni_watcher_get); kb_sni_item_get ToolTip | grep -q '\"Brindle Kestrelbar\"'"
 kb_check "... and a menu of the bar's entries" bash -c \
     "$(declare -f kb_sni_item kb_sni_item_get kb_sni_watcher_get menu_call); menu_call GetLayout int32:0 int32:-1 array:string:label | grep -q '\"終了'"
@@ -86,16 +90,21 @@ term=
 kb_wait_for 10 bash -c "xdotool search --onlyvisible --class xterm" &&
     term=$(xdotool search --onlyvisible --class xterm | head -n 1)
 kb_check "a terminal covers the bar" cover
-show=$(entry_id 表示)
-menu_call Event "int32:${show:-0}" string:clicked variant:string: uint32:0 >/dev/null 2>&1
-kb_check "the menu's 表示 brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
+show_entry() { # the menu's 表示, clicked; true once the bar is in front
+    local show
+    show=$(entry_id 表示)
+    menu_call Event "int32:${show:-0}" string:clicked variant:string: uint32:0 >/dev/null 2>&1
+    kb_wait_for 2 kb_is_top "$bar"
+}
+kb_check "the menu's 表示 brings the bar to front" kb_wait_for 10 show_entry
 
 # A desktop shortcut runs kestrelbar: that start hands over to this bar and ends.
 kb_check "a terminal covers the bar again" cover
 kb_run_again
 kb_check "the shortcut's kestrelbar ends at once, status 0" [ "$KB_RUN_STATUS" = 0 ]
 kb_check "... and brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
-kb_check "... with one icon still" [ "$(kb_sni_watcher_get RegisteredStatusNotifierItems | grep -c 'string "')" = 1 ]
+one_icon() { [ "$(kb_sni_watcher_get RegisteredStatusNotifierItems | grep -c 'string "')" = 1 ]; }
+kb_check "... with one icon still" kb_wait_for 5 one_icon
 kb_stop_bar
 kb_log "whole run $((SECONDS - started)) s"
 kb_finish
