@@ -42,14 +42,12 @@ QList<std::pair<quintptr, quintptr>> fontMappings() {
         const qsizetype space = line.indexOf(' ');
         if (dash > 0 && space > dash) {
             // "start-end perms offset device inode path", the path itself perhaps with blanks
-            const QList<QByteArray> fields = line.simplified().split(' ');
             const qsizetype path = line.indexOf(" /");
             bool okStart = false, okEnd = false;
             start = line.left(dash).toULongLong(&okStart, 16);
             end = line.mid(dash + 1, space - dash - 1).toULongLong(&okEnd, 16);
-            candidate = okStart && okEnd && end > start && fields.size() >= 6 &&
-                        fields.at(1) == "r--p" && path > 0 &&
-                        isFontFile(QByteArrayView(line).sliced(path + 1));
+            candidate = okStart && okEnd && end > start && line.mid(space + 1, 5) == "r--p " &&
+                        path > 0 && isFontFile(QByteArrayView(line).sliced(path + 1));
         } else if (candidate && line.startsWith("Anonymous:")) {
             if (line.simplified() == "Anonymous: 0 kB") found.append({start, end});
             candidate = false;
