@@ -58,6 +58,13 @@ void Form1::setFocusMarks(bool on) {
     Picture2->setFocusMarkShown(on);
 }
 
+void Form1::closeKeyboardTip() {
+    if (!keyboardTipOpen()) return;
+    keyboardTip_ = false;
+    app_.ShowTip({}, {}, {});
+    TipShown = 0;
+}
+
 bool Form1::keyboardTipOpen() const {
     const frmTTP* tip = app_.existingTip();
     return keyboardTip_ && tip && tip->isVisible() && !tip->isClosing();
@@ -108,6 +115,7 @@ bool Form1::controlKey(QWidget* control, QKeyEvent* event) {
     const bool shiftOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
     const bool altOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
     setFocusMarks(true);
+    if (searchKey(control, event)) return true;
 
     // The tip opened from the keyboard takes no focus of its own (a tip never does): its access
     // keys, Enter and Escape are read here while it is open.
@@ -132,11 +140,7 @@ bool Form1::controlKey(QWidget* control, QKeyEvent* event) {
     if (at < 0) return false;
     if (plain(event) && (key == Qt::Key_Left || key == Qt::Key_Right)) {
         // The keyboard's tip belongs to the button it was opened on.
-        if (keyboardTipOpen()) {
-            keyboardTip_ = false;
-            app_.ShowTip({}, {}, {});
-            TipShown = 0;
-        }
+        closeKeyboardTip();
         const int step = key == Qt::Key_Right ? 1 : -1;
         const int n = static_cast<int>(order.size());
         order[(at + step + n) % n]->setFocus(Qt::TabFocusReason);
@@ -148,7 +152,11 @@ bool Form1::controlKey(QWidget* control, QKeyEvent* event) {
     }
     if ((plain(event) && key == Qt::Key_Menu) || (shiftOnly && key == Qt::Key_F10)) {
         const int index = at - 1; // the menu button comes first
-        if (index >= 0 && index < kButtons) showKeyboardTip(index);
+        if (index >= 0 && index < kButtons) {
+            showKeyboardTip(index);
+            tipFromSearch_ = false;
+            inputMethodMayChange();
+        }
         return true;
     }
     if (plain(event) && key == Qt::Key_Escape) {

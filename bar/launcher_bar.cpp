@@ -1,6 +1,7 @@
 #include "bar/launcher_bar.h"
 
 #include "app/module1.h"
+#include "bar/search_line.h"
 #include "bar/tip_window.h"
 #include "base/button_record.h"
 #include "base/colours.h"
@@ -11,6 +12,7 @@
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
 
+#include <QInputMethodQueryEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +41,7 @@ Form1::Form1(Module1& app)
 
     buildControls();
     buildMenu();
+    buildSearch();
     app.platform().windows->setIdentity(this, QStringLiteral("Form1"), true);
     Form_Load();
 }
@@ -168,6 +171,7 @@ void Form1::paintEvent(QPaintEvent*) {
 
 void Form1::mousePressEvent(QMouseEvent* event) {
     setFocusMarks(false);
+    endSearch();
     // Only the background gets here: the buttons take their own presses.
     if (event->button() == Qt::LeftButton) app_.platform().windows->startSystemMove(this);
     event->accept();
@@ -179,22 +183,41 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && keyboardTip_ && watched == app_.existingTip()) {
-        // The keyboard's tip is read from the bar; the bar keeps the keyboard.
+    const bool tip = watched == app_.existingTip();
+    if (event->type() == QEvent::WindowActivate &&
+        ((keyboardTip_ && tip) || (searchLine_ && watched == searchLine_))) {
+        // The keyboard's tip and the search's line are read from the bar; the bar keeps the
+        // keyboard.
         QMetaObject::invokeMethod(
             this, [this] { activateWindow(); }, Qt::QueuedConnection);
         return false;
     }
+    if (tip && event->type() == QEvent::Hide) inputMethodMayChange();
+    const bool control = !tip && watched != searchLine_;
     switch (event->type()) {
     case QEvent::KeyPress:
         if (controlKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) return true;
         break;
+    case QEvent::InputMethod:
+        if (control &&
+            searchInput(static_cast<QWidget*>(watched), static_cast<QInputMethodEvent*>(event)))
+            return true;
+        break;
+    case QEvent::InputMethodQuery: {
+        if (!control) break;
+        // The control answers every query; whether an input method serves it is the bar's.
+        watched->event(event);
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        if (query->queries() & Qt::ImEnabled) query->setValue(Qt::ImEnabled, inputMethodWanted());
+        return true;
+    }
     case QEvent::KeyRelease:
         // Space clicks on its press here; the button's own click on the release would repeat it.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) return true;
         break;
     case QEvent::MouseButtonPress:
         setFocusMarks(false);
+        endSearch();
         break;
     case QEvent::FocusIn:
         for (int i = 0; i < kButtons; ++i)

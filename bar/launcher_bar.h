@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/button_search.h"
 #include "platform/focus_owner.h"
 #include "ui/device_pixels.h"
 #include "ui/tracked_window.h"
@@ -10,13 +11,16 @@
 #include <cstdint>
 #include <optional>
 
+class QInputMethodEvent;
 class QMenu;
+class QTimer;
 
 namespace kb {
 
 class Module1;
 class ColourButton;
 class PictureBox;
+class SearchLine;
 
 // The bar: 40 launch buttons of the current page, the page button, the settings button and
 // the menu button on a borderless 400 x 20 window. Its creation steps read the page and the
@@ -43,6 +47,13 @@ public:
     // The bar's controls from left to right: the menu button, the 40 launch buttons, the page
     // button, the settings button.
     QList<QWidget*> keyboardOrder() const;
+
+    // Type to find (bar_search.cpp): text typed on the bar finds a button by its name on any
+    // page. The text shown while a search is open, empty when none is; its line, once made;
+    // the pause after which the next letters start a new search.
+    const QString& searchText() const { return searchText_; }
+    SearchLine* searchLine() const { return searchLine_; }
+    QTimer* searchPause() const { return searchPause_; }
 
     // A dropped file, folder, desktop entry or address for launch button `index` of the current
     // page: asks before replacing a configured button, then stores it and recolours the bar.
@@ -105,7 +116,20 @@ private:
     bool controlKey(QWidget* control, QKeyEvent* event);
     void activateControl(QWidget* control);
     void showKeyboardTip(int index);
+    void buildSearch();
+    bool inputMethodWanted() const;
+    void inputMethodMayChange();
+    bool searchKey(QWidget* control, QKeyEvent* event);
+    bool searchInput(QWidget* control, QInputMethodEvent* event);
+    void typeToFind(QWidget* control, const QString& typed);
+    void showSearch(int step);
+    void goToFound(ButtonPlace place);
+    void showSearchLine();
+    void endSearch();
+    void runFound();
+    std::optional<ButtonPlace> focusedPlace() const;
     bool keyboardTipOpen() const;
+    void closeKeyboardTip();
     void refreshSpokenName(int index);
     int launchButtonAt(const QPoint& pos) const;
     void judgeDrag(QDragMoveEvent* event);
@@ -117,6 +141,18 @@ private:
     bool focusMarks_ = false;
     // The open tip was asked for from the keyboard: its access keys work on the bar.
     bool keyboardTip_ = false;
+    // The keyboard's tip was opened by a search, not by the menu key: plain letters type on.
+    bool tipFromSearch_ = false;
+    std::optional<ButtonPlace> tipPlace_;
+    // The search: what was typed since it began, where it began, whether the text finds a name,
+    // and what the input method is composing. The last text stays for F3 after the pause.
+    QString searchText_;
+    QString lastSearch_;
+    QString composing_;
+    ButtonPlace searchOrigin_;
+    bool searchFound_ = false;
+    QTimer* searchPause_ = nullptr;
+    SearchLine* searchLine_ = nullptr;
     // The one address of the drag going on over the bar, if it carries exactly one.
     std::optional<QUrl> draggedUrl_;
 };

@@ -28,6 +28,8 @@ constexpr int kDefaultBtnColor = -1; // the button face
 
 // [Page1] to [Page20]: the 40 buttons of a page, each key a prefix and the button's number, 1
 // to 40.
+constexpr int kPages = 20;
+constexpr int kButtonsPerPage = 40;
 inline const QString kAppName = QStringLiteral("AppName"); // the tip's name; empty: no tip
 inline const QString kAppPath = QStringLiteral("AppPath"); // what a click opens
 inline const QString kComment = QStringLiteral("Comment");
