@@ -60,10 +60,12 @@ int main(int argc, char** argv) {
     SettingsStore store(file);
 
     qsizetype found = 0;
-    measure("search, a text no name holds (800 names)", 200, 5,
-            [&] { found += findButtons(store, QStringLiteral("zzz"), {1, 0}).size(); });
-    measure("search, a text every name holds", 200, 5,
-            [&] { found += findButtons(store, QStringLiteral("よく使う"), {7, 12}).size(); });
+    measure("search, a text no name holds (800 names)", 200, 5, [&] {
+        found += findButtons(store, QStringLiteral("zzz"), {1, 0}).size();
+    });
+    measure("search, a text every name holds", 200, 5, [&] {
+        found += findButtons(store, QStringLiteral("よく使う"), {7, 12}).size();
+    });
     measure("search, half-width kana for the last button", 200, 5, [&] {
         found += findButtons(store, QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ 20-40"), {1, 0}).size();
     });
