@@ -5,8 +5,15 @@
 # A text that finds nothing shows in red and moves nothing; Escape ends the search and hands
 # the keyboard back to the window that had it.
 # KB_SHOT_SEARCH=FILE keeps a screenshot of the search with its tip.
+# KB_E2E_XWAYLAND=1 runs it all on a GNOME Wayland session's Xwayland (mutter, headless).
 source "$(dirname "$0")/lib.sh"
-kb_e2e_start
+if [ -n "${KB_E2E_XWAYLAND:-}" ]; then
+    # The window manager is mutter, which composites: pixels are read from the windows.
+    export KB_E2E_WM=mutter QT_QPA_PLATFORM=xcb
+    kb_mutter_start
+else
+    kb_e2e_start
+fi
 
 # Button 5 of page 3, red, holds a half-width name; button 1 of page 1 another item.
 ran=$KB_E2E_DIR/ran
