@@ -183,17 +183,23 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    const bool tip = watched == app_.existingTip();
+    // The tip and the search's line are windows of the bar's; the rest are its controls. (The
+    // tip is told apart only when it matters: while it is being destroyed it is no frmTTP.)
+    const bool control = !static_cast<QWidget*>(watched)->isWindow();
     if (event->type() == QEvent::WindowActivate &&
-        ((keyboardTip_ && tip) || (searchLine_ && watched == searchLine_))) {
+        ((keyboardTip_ && watched == app_.existingTip()) ||
+         (searchLine_ && watched == searchLine_))) {
         // The keyboard's tip and the search's line are read from the bar; the bar keeps the
         // keyboard.
         QMetaObject::invokeMethod(
             this, [this] { activateWindow(); }, Qt::QueuedConnection);
         return false;
     }
-    if (tip && event->type() == QEvent::Hide) inputMethodMayChange();
-    const bool control = !tip && watched != searchLine_;
+    // A closed tip gives its letters back to the input method, asked once the tip is gone: a
+    // tip hides while it is being destroyed.
+    if (!control && event->type() == QEvent::Hide)
+        QMetaObject::invokeMethod(
+            this, [this] { inputMethodMayChange(); }, Qt::QueuedConnection);
     switch (event->type()) {
     case QEvent::KeyPress:
         if (controlKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) return true;
