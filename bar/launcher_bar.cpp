@@ -10,6 +10,7 @@
 #include "resources/resources.h"
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
+#include "ui/system_colours.h"
 
 #include <QMenu>
 #include <QMouseEvent>
