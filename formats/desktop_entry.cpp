@@ -1,5 +1,6 @@
 #include "formats/desktop_entry.h"
 
+#include "formats/utf8.h"
 #include "platform/open_regular.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 namespace kb {
 
@@ -124,11 +124,9 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
                                               const QStringList& locales) {
     // Real entries are valid UTF-8 throughout; only when the whole text is not does each line
     // need a look of its own, to say which one is at fault.
-    // Stateless: a sequence cut short at the end of the text is an error, not a pending one.
-    QStringDecoder wholeDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString all = wholeDecoder.decode(text);
-    const bool allValid = !wholeDecoder.hasError();
-    const QStringList decodedLines = allValid ? all.split(QLatin1Char('\n')) : QStringList();
+    const bool allValid = isUtf8(text);
+    const QStringList decodedLines =
+        allValid ? QString::fromUtf8(text).split(QLatin1Char('\n')) : QStringList();
     const QList<QByteArray> rawLines = allValid ? QList<QByteArray>() : text.split('\n');
     const qsizetype lineCount = allValid ? decodedLines.size() : rawLines.size();
 
@@ -142,9 +140,8 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
         if (allValid) {
             decoded = decodedLines[n];
         } else {
-            QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            decoded = lineDecoder.decode(rawLines[n]);
-            valid = !lineDecoder.hasError();
+            decoded = QString::fromUtf8(rawLines[n]);
+            valid = isUtf8(rawLines[n]);
         }
         QStringView line = QStringView(decoded);
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
