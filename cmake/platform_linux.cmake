@@ -62,8 +62,12 @@ set(KB_PLATFORM_SOURCES
     platform/linux/detached_start.h
     platform/linux/launch_environment.cpp
     platform/linux/launch_environment.h
+    platform/linux/file_facts_linux.cpp
+    platform/linux/file_facts_linux.h
     platform/linux/following_tray.cpp
     platform/linux/following_tray.h
+    platform/linux/icon_theme_linux.cpp
+    platform/linux/icon_theme_linux.h
     platform/linux/linux_shell.cpp
     platform/linux/linux_shell.h
     platform/linux/native_platform.cpp
@@ -73,6 +77,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/portal_shortcut_list.h
     platform/linux/portal_trigger.cpp
     platform/linux/portal_trigger.h
+    platform/linux/program_path_linux.cpp
+    platform/linux/program_path_linux.h
     platform/linux/session_bus_probe.cpp
     platform/linux/session_bus_probe.h
     platform/linux/status_notifier_host.cpp

@@ -1,8 +1,9 @@
 #include "platform/linux/desktop_entry_launcher.h"
 
-#include "formats/desktop_entry.h"
+#include "formats/desktop_exec.h"
 #include "platform/linux/detached_start.h"
 #include "platform/linux/launch_environment.h"
+#include "platform/linux/program_path_linux.h"
 
 #include <QFileInfo>
 
