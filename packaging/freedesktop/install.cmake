@@ -1,11 +1,13 @@
-# What `cmake --install` and the Debian package put on the system, besides the program itself.
-# Every destination is relative to the prefix, so the tree can be installed anywhere.
+# What `cmake --install` and the Debian package put on the system, besides the program itself:
+# the freedesktop files of this folder, the icons, the help, the manual page. Every destination
+# is relative to the prefix, so the tree can be installed anywhere. The release (version and
+# date) and the Debian package's own files come from packaging/debian/.
 
-install(FILES ${PROJECT_SOURCE_DIR}/desktop/kestrelbar.desktop
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/kestrelbar.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Users enable it by copying it into ~/.config/autostart; the package does not start the bar
 # for every account on the machine.
-install(FILES ${PROJECT_SOURCE_DIR}/desktop/kestrelbar-autostart.desktop
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/kestrelbar-autostart.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrelbar/autostart
         RENAME kestrelbar.desktop)
 
@@ -33,14 +35,14 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/docs/help)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrelbar/help)
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+include(${PROJECT_SOURCE_DIR}/packaging/debian/release.cmake)
 
 # The manual page, and the AppStream description software centres list the program by; its id
 # is the reverse-DNS name the running copy already claims on the session bus.
 set(KB_APPSTREAM_ID org.kestrelbar.Kestrelbar)
 set(kb_generated ${PROJECT_BINARY_DIR}/installed)
 configure_file(${PROJECT_SOURCE_DIR}/docs/kestrelbar.1.in ${kb_generated}/kestrelbar.1 @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/desktop/kestrelbar.metainfo.xml.in
+configure_file(${CMAKE_CURRENT_LIST_DIR}/kestrelbar.metainfo.xml.in
                ${kb_generated}/${KB_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${kb_generated}/${KB_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -65,30 +67,3 @@ install(FILES ${kb_generated}/changelog.Debian.gz ${PROJECT_SOURCE_DIR}/packagin
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrelbar)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kestrelbar)
-
-# A Debian package: `cpack -G DEB` in the build folder, checked by lintian in the tests.
-set(CPACK_PACKAGE_NAME kestrelbar)
-set(CPACK_PACKAGE_VENDOR "Kestrelbar")
-set(CPACK_PACKAGE_CONTACT "Kestrelbar maintainers <kestrelbar@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tiny launcher bar with a Japanese user interface")
-# Lines of at most 80 columns, as the package tools show them.
-set(CPACK_PACKAGE_DESCRIPTION "Kestrelbar is a small borderless bar of coloured buttons, each \
-opening a\nprogram, document, folder or address. It holds twenty pages of forty buttons,\n\
-is called up by a hotkey or from the notification area, and takes its look\n\
-from a skin folder. Its windows and help are in Japanese.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${KB_HOMEPAGE}")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${KB_PACKAGE_RELEASE})
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The Qt and X libraries come from the binary's own links; xdg-open opens what is not a
-# program. Without a Japanese font every label is an empty box, and Qt's standard dialogs
-# (the file and colour dialogs, the message boxes' buttons) speak Japanese only with Qt's
-# translations. Without qt6-wayland the bar runs only where there is an X server (Xwayland).
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "xdg-utils, fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xterm | x-terminal-emulator")
-set(CPACK_GENERATOR DEB)
-include(CPack)

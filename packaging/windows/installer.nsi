@@ -1,4 +1,4 @@
-; The Windows installer. Built by the package-windows target (cmake/package_windows.cmake),
+; The Windows installer. Built by the package-windows target (packaging/windows/package.cmake),
 ; which stages the program's folder and lists its files:
 ;   makensis -DKB_VERSION=1.0.0 -DKB_FILES=<install list> -DKB_UNFILES=<uninstall list>
 ;            -DKB_DEFINES=<its size> -DKB_ICON=<ico> -DKB_OUTFILE=<exe> installer.nsi

@@ -4,7 +4,7 @@
 #   styles/qwindowsvistastyle.dll, the MinGW runtime DLLs, help/index.html and its pictures.
 # Qt looks for its plugins beside the program, so the folder runs from anywhere.
 # The target package-windows stages that folder as package/Kestrelbar and makes from it
-#   kestrelbar-<version>-setup.exe  (NSIS, desktop/windows/installer.nsi)
+#   kestrelbar-<version>-setup.exe  (NSIS, packaging/windows/installer.nsi)
 #   kestrelbar-<version>-windows.zip
 # in the build folder.
 
@@ -68,12 +68,12 @@ if(KB_MAKENSIS)
         COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${kb_stage} --strip
         COMMAND ${CMAKE_COMMAND} -DKB_STAGE=${kb_stage} -DKB_FILES=${kb_package}/files.nsh
                 -DKB_UNFILES=${kb_package}/unfiles.nsh -DKB_DEFINES=${kb_package}/defines.nsh
-                -P ${PROJECT_SOURCE_DIR}/cmake/nsis_file_lists.cmake
+                -P ${PROJECT_SOURCE_DIR}/packaging/windows/nsis_file_lists.cmake
         COMMAND ${KB_MAKENSIS} -V2 -DKB_VERSION=${PROJECT_VERSION}
                 -DKB_FILES=${kb_package}/files.nsh -DKB_UNFILES=${kb_package}/unfiles.nsh
                 -DKB_DEFINES=${kb_package}/defines.nsh
                 -DKB_ICON=${PROJECT_SOURCE_DIR}/resources/icons/kestrelbar.ico
-                -DKB_OUTFILE=${kb_setup} ${PROJECT_SOURCE_DIR}/desktop/windows/installer.nsi
+                -DKB_OUTFILE=${kb_setup} ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi
         COMMAND ${CMAKE_COMMAND} -E rm -f ${kb_zip}
         COMMAND ${CMAKE_COMMAND} -E chdir ${kb_package}
                 ${CMAKE_COMMAND} -E tar cf ${kb_zip} --format=zip Kestrelbar
