@@ -3,9 +3,9 @@
 #include "base/ini_codec.h"
 #include "formats/utf8.h"
 
-#include "platform/narrow_codepage.h"
-#include "platform/open_regular.h"
-#include "platform/replace_file.h"
+#include "system/narrow_codepage.h"
+#include "system/open_regular.h"
+#include "system/replace_file.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "formats/desktop_entry.h"
 
 #include "formats/utf8.h"
-#include "platform/open_regular.h"
+#include "system/open_regular.h"
 
 #include <QFile>
 #include <QFileInfo>

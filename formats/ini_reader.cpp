@@ -1,8 +1,8 @@
 #include "formats/ini_reader.h"
 
 #include "formats/utf8.h"
-#include "platform/narrow_codepage.h"
-#include "platform/open_regular.h"
+#include "system/narrow_codepage.h"
+#include "system/open_regular.h"
 
 #include <QFile>
 #include <QFileInfo>

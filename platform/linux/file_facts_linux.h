@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/qt_file_facts.h"
+#include "platform/qt/file_facts_qt.h"
 
 namespace kb {
 

@@ -1,7 +1,7 @@
 #include "platform/linux/icon_theme_linux.h"
 
 #include "formats/desktop_entry.h"
-#include "platform/open_regular.h"
+#include "system/open_regular.h"
 
 #include <QDir>
 #include <QFile>
