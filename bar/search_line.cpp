@@ -4,6 +4,7 @@
 #include "base/colours.h"
 #include "platform/window_system.h"
 #include "ui/shown_text.h"
+#include "ui/system_colours.h"
 #include "ui/ui_fonts.h"
 
 #include <QPainter>

@@ -28,11 +28,7 @@ KB_E2E_PIDS+=("$xterm_pid")
 keeper=$(kb_wait_first 10 "xterm window" xdotool search --onlyvisible --pid "$xterm_pid")
 kb_check "the xterm maps" [ -n "$keeper" ]
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 xdotool windowactivate --sync "$keeper" >/dev/null 2>&1 || xdotool windowfocus --sync "$keeper"
 kb_check "the terminal has the focus" kb_wait_for 5 is_active "$keeper"
