@@ -28,19 +28,8 @@ using namespace kb;
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double measure(const char* what, int runs, double target, const std::function<void()>& step) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
+    const std::vector<double> ms = timeRuns(runs, step);
     const double m = median(ms);
     std::printf("%-58s median %7.3f ms  worst %7.3f ms", what, m,
                 *std::max_element(ms.begin(), ms.end()));

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace kb {
 
@@ -11,6 +16,24 @@ inline void moveOver(QWidget* w) {
     QMouseEvent ev(QEvent::MouseMove, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))),
                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
+}
+
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The time of each of `runs` runs of `step`, in milliseconds.
+inline std::vector<double> timeRuns(int runs, const std::function<void()>& step) {
+    std::vector<double> ms;
+    ms.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    return ms;
 }
 
 } // namespace kb

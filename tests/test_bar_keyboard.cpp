@@ -20,13 +20,7 @@ class TestBarKeyboard : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> t;
     Form1* bar() { return t->app().form1(); }
-    // The bar as the hotkey brings it up, with the terminal (window 42) active before.
-    Form1* broughtUp() {
-        t->fake.focus.active = 42;
-        Form1* b = bar();
-        t->app().BringToFront(b);
-        return b;
-    }
+    Form1* broughtUp() { return broughtUpBar(*t); }
     QWidget* focused() { return bar()->focusWidget(); }
 
 private slots:

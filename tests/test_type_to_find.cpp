@@ -20,14 +20,7 @@ class TestTypeToFind : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> t;
     Form1* bar() { return t->app().form1(); }
-    // The bar as the hotkey brings it up over the terminal (window 42), on page 1.
-    Form1* broughtUp() {
-        t->fake.focus.active = 42;
-        Form1* b = bar();
-        b->show();
-        t->app().BringToFront(b);
-        return b;
-    }
+    Form1* broughtUp() { return broughtUpBar(*t); }
     QWidget* focused() { return bar()->focusWidget(); }
     void type(const QString& text) { QTest::keyClicks(focused(), text); }
     frmTTP* openTip() {

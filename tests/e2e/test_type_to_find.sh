@@ -22,10 +22,8 @@ kb_store_set Settings 窓X 3000 Settings 窓Y 3000 Settings DefPage 1 \
     Page1 AppName1 Paint Page1 AppPath1 /bin/true \
     Page3 AppName5 "ﾃｷｽﾄｴﾃﾞｨﾀ" Page3 AppPath5 "$KB_E2E_DIR/editor.sh" Page3 BtnColor5 255
 
-xterm -geometry 80x20+300+400 -title kb-focus-keeper >"$KB_E2E_DIR/xterm.log" 2>&1 &
-xterm_pid=$!
-KB_E2E_PIDS+=("$xterm_pid")
-keeper=$(kb_wait_first 10 "xterm window" xdotool search --onlyvisible --pid "$xterm_pid")
+kb_open_terminal 80x20+300+400
+keeper=$term
 kb_check "the xterm maps" [ -n "$keeper" ]
 
 kb_start_bar_or_stop

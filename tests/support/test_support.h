@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/module1.h"
+#include "bar/launcher_bar.h"
 #include "base/settings_store.h"
 #include "tests/support/fake_platform.h"
 
@@ -28,3 +29,11 @@ struct TestApp {
         return store.read(section, key, fallback);
     }
 };
+
+// The bar as the hotkey brings it up, with another program's window (42) active before.
+inline kb::Form1* broughtUpBar(TestApp& t) {
+    t.fake.focus.active = 42;
+    kb::Form1* b = t.app().form1();
+    t.app().BringToFront(b);
+    return b;
+}
