@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Type to find on the Windows build under Wine, on Xvfb with icewm: after the hotkey, katakana
 # typed as text (a Japanese input's characters, not keys of the layout) turn the bar to the page
-# of the button whose half-width name holds them, open its tip and show the text above the bar;
-# Enter runs the item through the shell; Latin letters turn back; Escape ends the search.
+# of the button whose half-width name holds them, open its tip and show the text above the bar
+# until the pause ends it; Enter runs the item through the shell; Latin letters turn back;
+# Escape ends the search.
 #   KB_WIN_BUILD          the Windows build folder (default build-windows/ of this checkout)
 #   KB_QT_WINDOWS_PREFIX  the Qt for Windows it was built with
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -16,17 +17,16 @@ kb_wine_start 1024x768
 store='HKCU\Software\VB and VBA Program Settings\Kestrelbar'
 work=$KB_E2E_DIR/work
 mkdir -p "$work"
-marker=$work/ran.txt
-printf '@echo off\r\necho ran> "%s"\r\n' "$(kb_wine_winpath "$marker")" >"$work/editor.bat"
-# The bar at 100, 200; button 5 of page 3, red, holds the half-width name.
+# The bar at 100, 200; button 5 of page 3, red, holds the half-width name and opens notepad (a
+# program of Wine's own, which starts quickly and shows whether it ran).
 {
     printf '\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n'
     printf '[%s\\Settings]\r\n"窓X"="1500"\r\n"窓Y"="3000"\r\n"DefPage"="1"\r\n\r\n' \
         "${store/HKCU/HKEY_CURRENT_USER}"
     printf '[%s\\Page1]\r\n"AppName1"="Paint"\r\n"AppPath1"="notepad.exe"\r\n\r\n' \
         "${store/HKCU/HKEY_CURRENT_USER}"
-    printf '[%s\\Page3]\r\n"AppName5"="ﾃｷｽﾄｴﾃﾞｨﾀ"\r\n"AppPath5"="%s"\r\n"BtnColor5"="255"\r\n' \
-        "${store/HKCU/HKEY_CURRENT_USER}" "$(kb_wine_winpath "$work/editor.bat" | sed 's/\\/\\\\/g')"
+    printf '[%s\\Page3]\r\n"AppName5"="ﾃｷｽﾄｴﾃﾞｨﾀ"\r\n"AppPath5"="notepad.exe"\r\n"BtnColor5"="255"\r\n' \
+        "${store/HKCU/HKEY_CURRENT_USER}"
 } | iconv -f UTF-8 -t UTF-16LE >"$work/store.reg"
 kb_check "the store is seeded in the registry" \
     kb_wine regedit /S "$(kb_wine_winpath "$work/store.reg")"
@@ -78,7 +78,11 @@ window_is() { [ "$(kb_window_pos "$1")" = "$2" ]; }
 kb_wait_for 5 window_is "$notepad" "0 0"
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # A click that comes while notepad is still settling can be lost: click until it has the focus.
-focus_by_click() { kb_click_in "$1" "$2" "$3" && kb_wait_for 2 is_active "$1"; }
+# (Raised first: the notepad Enter starts stands over it.)
+focus_by_click() {
+    xdotool windowraise "$1" 2>/dev/null
+    kb_click_in "$1" "$2" "$3" && kb_wait_for 2 is_active "$1"
+}
 kb_check "notepad has the keyboard" kb_wait_for 10 focus_by_click "$notepad" 300 300
 kb_check "notepad covers the bar" kb_wait_for 5 bar_covered
 xdotool keydown ctrl+m
@@ -90,6 +94,7 @@ xdotool keyup ctrl+m
 give_bar_keyboard() { xdotool windowfocus --sync "$bar" 2>/dev/null && kb_wait_for 2 is_active "$bar"; }
 kb_check "the bar gets the keyboard" kb_wait_for 10 give_bar_keyboard
 
+tip_open() { find_sized "290 152" >/dev/null; }
 line_above() {
     local line y
     line=$(find_line) || return 1
@@ -97,8 +102,10 @@ line_above() {
     [ "$y" -lt "$by" ]
 }
 
-# Characters no key of the layout gives: xdotool binds each to a spare key first, which Wine
-# reads again before the key arrives, so they go slowly.
+# Characters no key of the layout gives, as a Japanese input hands them over: xdotool binds
+# each to a spare key as it goes, and Wine reads the whole keyboard again at every change of a
+# binding, slowly and too late for some keys. Each of these, full-width and some voiced, finds
+# the half-width name on its own, whichever of them arrive and however far apart.
 xdotool type --delay 250 "エディタ"
 kb_check "the bar turns to page 3: button 5 red" kb_wait_for 10 button5_red
 if tip=$(kb_wait_first 10 "tip window" find_sized "290 152"); then
@@ -110,10 +117,18 @@ else
 fi
 kb_check "the bar keeps the keyboard" is_active "$bar"
 kb_check "the typed text shows in a line above the bar" kb_wait_for 5 line_above
-xdotool key Return
-kb_check "Enter runs the found item through the shell" kb_wait_file "$marker" 15
+# Once the pause has ended the text (by then Wine has read the keyboard again), Enter runs the
+# button the search found, as its tip's run.
 no_line() { ! find_line >/dev/null; }
-kb_check "and ends the search" kb_wait_for 5 no_line
+kb_check "the pause ends the text" kb_wait_for 15 no_line
+kb_check "the tip stays" tip_open
+notepads() { xdotool search --onlyvisible --class '^notepad\.exe$' 2>/dev/null | wc -l; }
+before=$(notepads)
+another_notepad() { [ "$(notepads)" -gt "$before" ]; }
+xdotool key Return
+kb_check "Enter runs the found item through the shell" kb_wait_for 30 another_notepad
+no_tip() { ! tip_open; }
+kb_check "and closes the tip" kb_wait_for 5 no_tip
 
 # Latin letters from the keyboard turn back to page 1; Escape ends the search.
 kb_check "notepad has the keyboard again" kb_wait_for 10 focus_by_click "$notepad" 300 300
@@ -123,7 +138,6 @@ xdotool keyup ctrl+m
 kb_check "the bar has the keyboard again" kb_wait_for 10 give_bar_keyboard
 xdotool type --delay 100 "pai"
 kb_check "typing Latin letters turns to page 1" kb_wait_for 10 page1
-tip_open() { find_sized "290 152" >/dev/null; }
 kb_check "and opens the found button's tip" kb_wait_for 10 tip_open
 kb_check "the line shows again" kb_wait_for 5 line_above
 xdotool key Escape
