@@ -62,6 +62,8 @@ set(KB_PLATFORM_SOURCES
     platform/linux/detached_start.h
     platform/linux/launch_environment.cpp
     platform/linux/launch_environment.h
+    platform/linux/file_facts_linux.cpp
+    platform/linux/file_facts_linux.h
     platform/linux/following_tray.cpp
     platform/linux/following_tray.h
     platform/linux/linux_shell.cpp

@@ -3,12 +3,12 @@
 #include "platform/linux/dbus_running_copy.h"
 #include "platform/linux/desktop_close_requests.h"
 #include "platform/linux/desktop_help.h"
+#include "platform/linux/file_facts_linux.h"
 #include "platform/linux/following_tray.h"
 #include "platform/linux/linux_shell.h"
 #include "platform/linux/portal_global_shortcut.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_common_dialogs.h"
-#include "platform/qt/qt_file_facts.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/x11/x11_focus_owner.h"
 #include "platform/x11/x11_key_state.h"
@@ -111,7 +111,7 @@ struct NativePlatform::Impl {
     QtMessageBoxes boxes;
     QtCommonDialogs dialogs;
     DesktopHelp help;
-    QtFileFacts files;
+    LinuxFileFacts files;
     QtCursor cursor;
     DesktopCloseRequests closeRequests;
     DBusRunningCopy runningCopy;

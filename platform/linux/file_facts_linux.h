@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/qt/qt_file_facts.h"
+
+#include <QStringList>
+
+namespace kb {
+
+// On Linux a program carries no icon of its own: the desktop shows it with the icon of the
+// installed desktop entry that starts it, and so does the tip.
+class LinuxFileFacts : public QtFileFacts {
+public:
+    QImage extractIcon(const QString& path) override;
+
+    // The desktop entries that start `program` (a path), in the order the desktop ranks them:
+    // the folders given first to last (an entry's id found in an earlier folder hides the same
+    // id in a later one), and by name within a folder. An entry starts the program when the
+    // program of its Exec line, or its TryExec, is that very file.
+    static QStringList entriesStarting(const QString& program, const QStringList& folders);
+};
+
+} // namespace kb
