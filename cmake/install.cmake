@@ -60,6 +60,8 @@ foreach(pair "${kb_generated}/kestrelbar.1|kestrelbar.1.gz"
     list(APPEND kb_compressed ${kb_generated}/${name})
 endforeach()
 add_custom_target(kb_compressed_docs ALL DEPENDS ${kb_compressed})
+# Installing and packaging work after building the program alone.
+add_dependencies(kestrelbar kb_compressed_docs)
 install(FILES ${kb_generated}/kestrelbar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${kb_generated}/changelog.Debian.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrelbar)
