@@ -1,9 +1,11 @@
 #include "platform/linux/desktop_help.h"
 
+#include "platform/linux/launch_environment.h"
+
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace kb {
@@ -23,23 +25,37 @@ QStringList DesktopHelp::candidates(const QString& programDir) {
     return paths;
 }
 
-Help::Result DesktopHelp::show(QWidget*, const QString& file, unsigned, unsigned) {
+QString DesktopHelp::document(const QString& file) {
+    return firstDocument(file, candidates(QCoreApplication::applicationDirPath()));
+}
+
+Help::Result DesktopHelp::show(QWidget*, const QString& file, unsigned, unsigned,
+                               ViewerFailed viewerFailed) {
     // Every command opens the contents page: the document is one HTML page with its own
     // contents section.
-    QString document;
-    if (!file.isEmpty()) {
-        if (QFileInfo(file).isFile()) document = file;
-    } else {
-        for (const QString& path : candidates(QCoreApplication::applicationDirPath()))
-            if (QFileInfo(path).isFile()) {
-                document = path;
-                break;
-            }
+    const QString path = document(file);
+    if (path.isEmpty()) return Result::Missing;
+    // No parent: the opener may run the viewer itself until the user closes it, and neither it
+    // nor the viewer is ended with the bar. The object goes when the opener ends.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QUrl::fromLocalFile(path).toString()});
+    process->setProcessEnvironment(launchEnvironment());
+    process->setStandardInputFile(QProcess::nullDevice());
+    // What the opener says about a failure ("no method available") still reaches the log.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, viewerFailed](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || code != 0) && viewerFailed)
+                             viewerFailed();
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return Result::NoViewer;
     }
-    if (document.isEmpty()) return Result::Missing;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()))
-               ? Result::Opened
-               : Result::NoViewer;
+    return Result::Opened;
 }
 
 } // namespace kb
