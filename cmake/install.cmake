@@ -63,7 +63,12 @@ add_custom_target(kb_compressed_docs ALL DEPENDS ${kb_compressed})
 # Installing and packaging work after building the program alone.
 add_dependencies(kestrelbar kb_compressed_docs)
 install(FILES ${kb_generated}/kestrelbar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${kb_generated}/changelog.Debian.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+# The package names the project's addresses where the about box does: a build with a real
+# home sets KB_CONTACT_MAIL and KB_HOMEPAGE once for both.
+string(REGEX REPLACE "^mailto:" "" kb_contact_address "${KB_CONTACT_MAIL}")
+set(KB_MAINTAINER "Kestrelbar maintainers <${kb_contact_address}>")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${kb_generated}/copyright @ONLY)
+install(FILES ${kb_generated}/changelog.Debian.gz ${kb_generated}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrelbar)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kestrelbar)
@@ -71,7 +76,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
 # A Debian package: `cpack -G DEB` in the build folder, checked by lintian in the tests.
 set(CPACK_PACKAGE_NAME kestrelbar)
 set(CPACK_PACKAGE_VENDOR "Kestrelbar")
-set(CPACK_PACKAGE_CONTACT "Kestrelbar maintainers <kestrelbar@example.org>")
+set(CPACK_PACKAGE_CONTACT "${KB_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tiny launcher bar with a Japanese user interface")
 # Lines of at most 80 columns, as the package tools show them.
 set(CPACK_PACKAGE_DESCRIPTION "Kestrelbar is a small borderless bar of coloured buttons, each \
