@@ -3,7 +3,6 @@
 # the desktop's opener reporting "no method available", the program shows the help in a
 # window of its own; where the desktop can show it, the desktop's viewer gets it instead.
 # KB_SHOT_HELP=FILE keeps a picture of the program's help window.
-# e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 kb_e2e_start
 
