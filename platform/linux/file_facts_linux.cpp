@@ -1,6 +1,7 @@
 #include "platform/linux/file_facts_linux.h"
 
 #include "formats/desktop_entry.h"
+#include "platform/open_regular.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +17,26 @@ namespace {
 QString programFile(const QString& name) {
     const QString found = findExecutableOnPath(name);
     return found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
+}
+
+// A quick look at the entry's raw lines before it is parsed, which costs far more: whether the
+// first word of an Exec or TryExec line names the program. It only ever lets too much through
+// (a value with a quote or an escape always passes), so the parsed entry decides.
+bool mayStartProgram(const QString& entryPath, const QString& program) {
+    const std::unique_ptr<QFile> file = openRegularFileDevice(entryPath);
+    if (!file) return false;
+    const QByteArray text = file->read(kMaxDesktopEntrySize + 1);
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith("Exec") && !line.startsWith("TryExec")) continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0) continue;
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if (value.contains('"') || value.contains('\\')) return true;
+        const qsizetype space = value.indexOf(' ');
+        if (programFile(QString::fromUtf8(space < 0 ? value : value.left(space))) == program)
+            return true;
+    }
+    return false;
 }
 
 bool startsProgram(const DesktopEntry& entry, const QString& entryPath, const QString& program) {
@@ -47,6 +68,7 @@ QStringList LinuxFileFacts::entriesStarting(const QString& program, const QStrin
             if (seenIds.contains(id)) continue;
             seenIds.insert(id);
             // A hidden entry is one the user deleted: it hides the same id further down too.
+            if (!mayStartProgram(path, target)) continue;
             const std::optional<DesktopEntry> entry = readDesktopEntry(path);
             if (entry && !entry->hidden && startsProgram(*entry, path, target)) found.append(path);
         }
