@@ -26,7 +26,8 @@ bool mayStartProgram(const QString& entryPath, const QString& program) {
     const std::unique_ptr<QFile> file = openRegularFileDevice(entryPath);
     if (!file) return false;
     const QByteArray text = file->read(kMaxDesktopEntrySize + 1);
-    for (const QByteArray& line : text.split('\n')) {
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
         if (!line.startsWith("Exec") && !line.startsWith("TryExec")) continue;
         const qsizetype equals = line.indexOf('=');
         if (equals < 0) continue;

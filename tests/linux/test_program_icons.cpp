@@ -80,6 +80,9 @@ private slots:
         QTest::newRow("Exec names it by PATH")
             << QStringList{"system/a.desktop", "Exec=prog\n" + red} << "bin/prog"
             << QColor(Qt::red);
+        QTest::newRow("indented, quoted, with spaces around =")
+            << QStringList{"system/a.desktop", "  Exec = \"@/bin/prog\" %U\r\n" + red} << "bin/prog"
+            << QColor(Qt::red);
         QTest::newRow("TryExec names it")
             << QStringList{"system/a.desktop", "TryExec=prog\nExec=sh -c prog\n" + red}
             << "bin/prog" << QColor(Qt::red);
