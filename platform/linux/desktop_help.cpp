@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace kb {
 
 QStringList DesktopHelp::candidates(const QString& programDir) {
@@ -42,6 +44,9 @@ Help::Result DesktopHelp::show(QWidget*, const QString& file, unsigned, unsigned
     process->setArguments({QUrl::fromLocalFile(path).toString()});
     process->setProcessEnvironment(launchEnvironment());
     process->setStandardInputFile(QProcess::nullDevice());
+    // A session of its own, as every program the bar starts: an interrupt at the bar's
+    // terminal does not end the viewer.
+    process->setChildProcessModifier([] { ::setsid(); });
     // What the opener says about a failure ("no method available") still reaches the log.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(process, &QProcess::finished, process,
