@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QFileInfo>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -26,15 +24,6 @@ public:
                         ViewerFailed viewerFailed) = 0;
     // The document that `show` opens for `file`, as an absolute path; empty when it is missing.
     virtual QString document(const QString& file) = 0;
-
-protected:
-    // `file` when it is one, else the first of the program's own places that holds the
-    // document; as an absolute path, empty when none does.
-    static QString firstDocument(const QString& file, const QStringList& ownPlaces) {
-        for (const QString& path : file.isEmpty() ? ownPlaces : QStringList{file})
-            if (QFileInfo(path).isFile()) return QFileInfo(path).absoluteFilePath();
-        return {};
-    }
 };
 
 } // namespace kb

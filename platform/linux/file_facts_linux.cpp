@@ -1,7 +1,11 @@
 #include "platform/linux/file_facts_linux.h"
 
 #include "formats/desktop_entry.h"
-#include "platform/open_regular.h"
+#include "formats/desktop_exec.h"
+#include "formats/icon_image.h"
+#include "platform/linux/icon_theme_linux.h"
+#include "platform/linux/program_path_linux.h"
+#include "system/open_regular.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -75,6 +79,14 @@ QStringList LinuxFileFacts::entriesStarting(const QString& program, const QStrin
         }
     }
     return found;
+}
+
+// The entry's Icon: a picture file it names, read like any icon file, or a name from the theme.
+QImage LinuxFileFacts::desktopEntryPicture(const QString& path) {
+    const std::optional<DesktopEntry> entry = readDesktopEntry(path);
+    if (!entry || entry->icon.isEmpty()) return {};
+    if (QFileInfo(entry->icon).isAbsolute()) return pictureFile(entry->icon);
+    return toLargeIcon(desktopEntryIcon(path, kLargeIconSize));
 }
 
 QImage LinuxFileFacts::extractIcon(const QString& path) {

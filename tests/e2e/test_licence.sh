@@ -19,7 +19,7 @@ kb_check "the copyright file carries LICENSE's text" cmp -s "$work/copyright-tex
 kb_check "and says Expat for every file" \
     bash -c "grep -A2 -x 'Files: \*' '$root/packaging/debian/copyright' | grep -qx 'License: Expat'"
 kb_check "the AppStream description names MIT" \
-    grep -qF '<project_license>MIT</project_license>' "$root/desktop/kestrelbar.metainfo.xml.in"
+    grep -qF '<project_license>MIT</project_license>' "$root/packaging/freedesktop/kestrelbar.metainfo.xml.in"
 
 # A build with a real home, as the README says to configure one.
 home=https://kestrelbar.example.net/

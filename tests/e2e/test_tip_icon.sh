@@ -17,11 +17,7 @@ kb_store_set Settings 窓X 1500 Settings 窓Y 1500 \
     Page1 AppName3 "A folder" Page1 AppPath3 /usr/share \
     Page1 AppName4 "A picture" Page1 AppPath4 "$picture"
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 read -r bx by <<<"$(kb_window_pos "$bar")"
 
 # The number of colours inside the tip's icon box (a 2-pixel frame, the box at 4, 4, its own
