@@ -207,6 +207,8 @@ private slots:
         QCOMPARE(QUrl(QString::fromUtf8(f.readAll().trimmed())), QUrl::fromLocalFile(page));
         if (failure) {
             QTRY_COMPARE(failures, 1);
+            // The opener's object goes once its end is handled, before the test ends.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         } else {
             // A report would come as the opener ends, a moment after its record.
             QTest::qWait(200);
