@@ -45,8 +45,14 @@ set(KB_PLATFORM_SOURCES
     platform/linux/dbus_activation.cpp
     platform/linux/dbus_activation.h
     platform/linux/dbus_running_copy.cpp
+    platform/linux/bus_connect_in_child.cpp
+    platform/linux/bus_connect_in_child.h
+    platform/linux/bus_handshake.cpp
+    platform/linux/bus_handshake.h
     platform/linux/dbus_menu_exporter.cpp
     platform/linux/dbus_menu_exporter.h
+    platform/linux/dbus_receive_limit.cpp
+    platform/linux/dbus_receive_limit.h
     platform/linux/dbus_running_copy.h
     platform/linux/dbus_tray_types.cpp
     platform/linux/dbus_tray_types.h
