@@ -1,6 +1,7 @@
 #include "platform/linux/status_notifier_item.h"
 
 #include "platform/linux/dbus_menu_exporter.h"
+#include "platform/linux/dbus_receive_limit.h"
 #include "platform/qt/qt_tray.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,7 @@ bool StatusNotifierItem::publish(int serial) {
     QDBusConnection bus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
     if (!bus.isConnected()) return false;
+    liftReceiveLimit(bus); // hosts and anyone else may call the item's menu
     serviceName_ = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                        .arg(QCoreApplication::applicationPid())
                        .arg(serial);
