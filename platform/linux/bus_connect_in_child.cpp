@@ -1,6 +1,7 @@
 #include "platform/linux/bus_connect_in_child.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 
 #include <cerrno>
@@ -18,7 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void connectAndReport(const std::string& address, int report, pid_t parent) {
+[[noreturn]] void connectAndReport(const std::string& address, Clock::time_point deadline,
+                                   int report, pid_t parent) {
     // A child left waiting on a silent bus must not outlive a parent that was ended.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(1);
@@ -26,7 +28,20 @@ using Clock = std::chrono::steady_clock;
     if (null >= 0) ::dup2(null, STDERR_FILENO); // the library's complaints are the parent's to say
     const QDBusConnection bus = QDBusConnection::connectToBus(
         QString::fromStdString(address), QStringLiteral("kestrelbar-bus-probe"));
-    const char answer = bus.isConnected() ? 'y' : 'n';
+    // A call after Hello, as the probe of a local socket makes.
+    bool answered = false;
+    if (bus.isConnected()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const QDBusMessage reply =
+            bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                    QStringLiteral("/org/freedesktop/DBus"),
+                                                    QStringLiteral("org.freedesktop.DBus"),
+                                                    QStringLiteral("GetId")),
+                     QDBus::Block, left > 0 ? static_cast<int>(left) : 1);
+        answered = reply.type() == QDBusMessage::ReplyMessage;
+    }
+    const char answer = answered ? 'y' : 'n';
     [[maybe_unused]] const ssize_t n = ::write(report, &answer, 1);
     ::_exit(0); // nothing of the parent's (its buffers, its exit handlers) runs here
 }
@@ -40,7 +55,7 @@ ChildConnect connectInChild(const std::string& address, Clock::time_point deadli
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        connectAndReport(address, fds[1], parent);
+        connectAndReport(address, deadline, fds[1], parent);
     }
     ::close(fds[1]);
     if (child < 0) {

@@ -15,7 +15,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A Hello reply is some sixty bytes; a bus that sends more before it is not one to trust.
+// The replies awaited are some sixty bytes each; a bus that sends far more before them is
+// not one to trust.
 constexpr std::size_t kMostBeforeReply = 64 * 1024;
 
 enum class Io { Done, Closed, TimedOut };
@@ -118,15 +119,15 @@ std::uint32_t getUint32(const std::string& bytes, std::size_t at, bool bigEndian
     return value;
 }
 
-// org.freedesktop.DBus.Hello as the first method call (serial 1) of a connection.
-std::string helloMessage() {
+// A call of the bus daemon's own interface, with no arguments.
+std::string busCall(const std::string& member, std::uint32_t serial) {
     std::string m;
     m += 'l';        // little-endian
     m += '\1';       // a method call
     m += '\0';       // no flags
     m += '\1';       // protocol version
     putUint32(m, 0); // no body
-    putUint32(m, 1); // serial
+    putUint32(m, serial);
     putUint32(m, 0); // the header fields' length, filled in below
     const auto field = [&m](char code, char type, const std::string& value) {
         pad(m, 8);
@@ -140,7 +141,7 @@ std::string helloMessage() {
     };
     field(1, 'o', "/org/freedesktop/DBus");
     field(2, 's', "org.freedesktop.DBus");
-    field(3, 's', "Hello");
+    field(3, 's', member);
     field(6, 's', "org.freedesktop.DBus");
     std::string length;
     putUint32(length, static_cast<std::uint32_t>(m.size() - 16));
@@ -149,8 +150,8 @@ std::string helloMessage() {
     return m;
 }
 
-// Reads messages until a reply arrives (to the only call made, the Hello).
-Handshake awaitReply(int fd, std::string in, Clock::time_point deadline) {
+// Reads messages until `replies` replies have arrived, in the order of the calls.
+Handshake awaitReplies(int fd, std::string in, int replies, Clock::time_point deadline) {
     for (;;) {
         while (in.size() >= 16) {
             if (in[0] != 'l' && in[0] != 'B') return Handshake::NotFollowed;
@@ -160,14 +161,11 @@ Handshake awaitReply(int fd, std::string in, Clock::time_point deadline) {
             if (fields > kMostBeforeReply || body > kMostBeforeReply) return Handshake::NotFollowed;
             const std::size_t whole = 16 + (fields + 7) / 8 * 8 + body;
             if (in.size() < whole) break;
-            switch (in[1]) {
-            case 2:
-                return Handshake::Greeted; // a method return
-            case 3:
-                return Handshake::Refused; // an error
-            default:
-                in.erase(0, whole); // a signal or call before it: wait on
-            }
+            const char type = in[1];
+            in.erase(0, whole);
+            if (type == 3 && replies == 2) return Handshake::Refused; // Hello itself failed
+            if ((type == 2 || type == 3) && --replies == 0) return Handshake::Greeted;
+            // Anything else (the bus's signals) comes between: wait on.
         }
         if (in.size() > kMostBeforeReply) return Handshake::NotFollowed;
         if (const auto ended = failed(receive(fd, in, deadline))) return *ended;
@@ -191,9 +189,11 @@ Handshake greetBus(int fd, Clock::time_point deadline) {
     if (const auto ended = failed(sendAll(fd, "NEGOTIATE_UNIX_FD\r\n", deadline))) return *ended;
     if (const auto ended = failed(receiveLine(fd, in, line, deadline))) return *ended;
     if (line != "AGREE_UNIX_FD" && line.rfind("ERROR", 0) != 0) return Handshake::NotFollowed;
-    if (const auto ended = failed(sendAll(fd, "BEGIN\r\n" + helloMessage(), deadline)))
-        return *ended;
-    return awaitReply(fd, in, deadline);
+    // Hello, and a call after it: a bus that answers Hello and then nothing stalls every
+    // later call of the toolkit's (25 seconds each) as surely.
+    const std::string calls = busCall("Hello", 1) + busCall("GetId", 2);
+    if (const auto ended = failed(sendAll(fd, "BEGIN\r\n" + calls, deadline))) return *ended;
+    return awaitReplies(fd, in, 2, deadline);
 }
 
 } // namespace kb
