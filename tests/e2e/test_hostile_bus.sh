@@ -5,22 +5,11 @@
 # alone and two hundred at once. The start decides within its deadline and says so in one
 # line, SIGTERM ends it at any moment, and the item keeps answering.
 source "$(dirname "$0")/lib.sh"
-for tool in dbus-daemon /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+kb_need dbus-daemon /usr/bin/python3
 kb_e2e_start
 here=$(dirname "$0")
 log=$KB_E2E_DIR/kestrelbar.log
-is_gone() { ! kill -0 "$1" 2>/dev/null; }
-said_once() { [ "$(grep -c -- "$1" "$log")" = 1 ]; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Ends the bar with SIGTERM; fails when it does not end within five seconds.
-term_bar() {
-    kill -TERM "$KB_BAR_PID" 2>/dev/null
-    kb_wait_for 5 is_gone "$KB_BAR_PID" || { kill -9 "$KB_BAR_PID" 2>/dev/null; return 1; }
-    wait "$KB_BAR_PID" 2>/dev/null
-    KB_BAR_PID=
-}
 
 # stand_in KIND STALL: a bus stand-in (stand_in_bus.py) whose address the bar is given.
 stand_in() {
@@ -61,8 +50,8 @@ for case in "path:$KB_E2E_DIR/bus-1 hello" "path:$KB_E2E_DIR/bus-2 late-login" \
     kb_log "$name: decided $decided ms after the start"
     kb_check "$name: the bar comes up (it never did)" bar_maps
     kb_check "$name: decided within 3 s" [ "$decided" -le 3000 ]
-    kb_check "$name: said once" said_once "does not answer within"
-    kb_check "$name: SIGTERM ends the bar" term_bar
+    kb_check "$name: said once" kb_said_once "does not answer within"
+    kb_check "$name: SIGTERM ends the bar" kb_term_bar
     stop_stand_in
 done
 
@@ -74,7 +63,7 @@ for kind in "path:$KB_E2E_DIR/bus-5" tcp; do
     kb_wait_for 5 connections -ge 1
     kill -TERM "$KB_BAR_PID"
     kb_check "${kind%%:*} bus: SIGTERM in the middle of the wait ends the start within 2 s" \
-        kb_wait_for 2 is_gone "$KB_BAR_PID"
+        kb_wait_for 2 kb_gone "$KB_BAR_PID"
     kb_check "${kind%%:*} bus: and nothing of it stays connected" kb_wait_for 2 connections -eq 0
     kill -9 "$KB_BAR_PID" 2>/dev/null
     stop_stand_in
@@ -116,6 +105,6 @@ if kb_wait_for 10 kb_sni_item; then
 else
     kb_check "menu: the item is registered with the watcher" false
 fi
-kb_check "menu: SIGTERM ends the bar" term_bar
+kb_check "menu: SIGTERM ends the bar" kb_term_bar
 
 kb_finish
