@@ -31,11 +31,47 @@ namespace {
 
 // Where a stand-in bus stalls.
 enum class Stall {
-    Login,     // takes the connection, never answers the login
-    Hello,     // logs the client in, never answers Hello
-    LateLogin, // logs it in after 550 ms, never answers Hello
-    Dribble,   // sends its login answer one byte every 500 ms
+    Login,      // takes the connection, never answers the login
+    Hello,      // logs the client in, never answers Hello
+    LateLogin,  // logs it in after 550 ms, never answers Hello
+    Dribble,    // sends its login answer one byte every 500 ms
+    AfterHello, // answers Hello after 550 ms, then nothing more
 };
+
+// The bus's answer to Hello (serial 1), naming the client ":1.1".
+QByteArray helloReply() {
+    const auto pad = [](QByteArray& b) {
+        while (b.size() % 8)
+            b.append('\0');
+    };
+    const auto u32 = [](QByteArray& b, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+    };
+    const auto field = [&u32](QByteArray& b, char code, char type, const QByteArray& v) {
+        b.append(code).append('\1').append(type).append('\0');
+        if (type == 'u') return u32(b, 1);
+        u32(b, quint32(v.size()));
+        b.append(v).append('\0');
+    };
+    QByteArray fields;
+    field(fields, 5, 'u', {}); // the reply's serial: 1
+    field(fields, 6, 's', ":1.1");
+    pad(fields);
+    field(fields, 7, 's', "org.freedesktop.DBus");
+    pad(fields);
+    fields.append("\x08\x01g\0\x01s\0", 7);
+    QByteArray body;
+    u32(body, 4);
+    body.append(":1.1").append('\0');
+    QByteArray message("l\2\1\1");
+    u32(message, quint32(body.size()));
+    u32(message, 1);
+    u32(message, quint32(fields.size()));
+    message.append(fields);
+    pad(message);
+    return message + body;
+}
 
 // A bus stand-in on a socket of its own, answering each connection in its own way.
 class StandInBus {
@@ -110,9 +146,12 @@ private:
         case Stall::Login:
             break;
         case Stall::Hello:
+        case Stall::AfterHello:
             say(ok);
             line(); // the question about file descriptors
             say("AGREE_UNIX_FD\r\n");
+            line(); // BEGIN, and the calls after it
+            if (stall_ == Stall::AfterHello && wait(550)) say(helloReply());
             break;
         case Stall::LateLogin:
             if (wait(550)) say(ok);
@@ -209,6 +248,8 @@ private slots:
         QTest::newRow("path, the Hello") << "path" << Stall::Hello;
         QTest::newRow("path, a late login, no Hello") << "path" << Stall::LateLogin;
         QTest::newRow("path, a byte every 500 ms") << "path" << Stall::Dribble;
+        QTest::newRow("path, Hello answered after 550 ms, then nothing")
+            << "path" << Stall::AfterHello;
         QTest::newRow("abstract, the Hello") << "abstract" << Stall::Hello;
         QTest::newRow("tcp, the login") << "tcp" << Stall::Login;
         QTest::newRow("tcp, the Hello") << "tcp" << Stall::Hello;
