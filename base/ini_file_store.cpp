@@ -1,8 +1,8 @@
 #include "base/ini_file_store.h"
 
-#include "platform/narrow_codepage.h"
-#include "platform/open_regular.h"
-#include "platform/replace_file.h"
+#include "system/narrow_codepage.h"
+#include "system/open_regular.h"
+#include "system/replace_file.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "formats/desktop_entry.h"
 
-#include "platform/open_regular.h"
+#include "system/open_regular.h"
 
 #include <QDir>
 #include <QFile>

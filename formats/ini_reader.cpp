@@ -1,7 +1,7 @@
 #include "formats/ini_reader.h"
 
-#include "platform/narrow_codepage.h"
-#include "platform/open_regular.h"
+#include "system/narrow_codepage.h"
+#include "system/open_regular.h"
 
 #include <QFile>
 #include <QFileInfo>

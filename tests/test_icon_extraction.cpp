@@ -3,7 +3,7 @@
 #include "formats/byte_source.h"
 #include "formats/icon_readers.h"
 #include "formats/little_endian.h"
-#include "platform/qt/qt_file_facts.h"
+#include "platform/qt/file_facts_qt.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The registry store against the real registry (Wine's here), under a key of the test's own
 // that is deleted afterwards.
-#include "platform/win/registry_store.h"
+#include "platform/win/registry_store_win.h"
 
 #include <QCoreApplication>
 #include <QTest>
