@@ -42,6 +42,9 @@
 #   kb_store_file                 print the store's file path
 #   kb_start_bar [ARGS...]        start $KB_BIN in $KB_E2E_DIR/cwd; sets KB_BAR_PID
 #   kb_stop_bar                   end the bar started last
+#   kb_exit_bar WID [T]           Exit through the bar's menu button, the question answered Yes
+#                                 (which saves the bar's place and page); fails unless the bar
+#                                 started last ends within T seconds (5)
 #   kb_run_again [LOG]            run $KB_BIN in the foreground (at most 10 s, output to LOG or
 #                                 kestrelbar.log); sets KB_RUN_STATUS and KB_RUN_MS, its time
 #   kb_wait_window ROLE [T]       print the id of the program's mapped window with that role
@@ -399,6 +402,21 @@ kb_stop_bar() {
     [ -n "$KB_BAR_PID" ] || return 0
     kill "$KB_BAR_PID" 2>/dev/null
     kb_wait_for 5 bash -c "! kill -0 $KB_BAR_PID" || kill -9 "$KB_BAR_PID" 2>/dev/null
+    wait "$KB_BAR_PID" 2>/dev/null
+    KB_BAR_PID=
+}
+
+kb_exit_bar() {
+    local bx by question
+    read -r bx by <<<"$(kb_window_pos "$1")"
+    xdotool mousemove $((bx + 10)) $((by + 10)) click 1
+    kb_wait_menu 5 >/dev/null || return 1
+    xdotool key x
+    question=$(kb_wait_titled Kestrel 5) || return 1
+    xdotool windowactivate --sync "$question" >/dev/null 2>&1
+    kb_wait_for 5 bash -c "[ \"\$(xdotool getactivewindow)\" = $question ]"
+    xdotool key Return
+    kb_wait_for "${2:-5}" bash -c "! kill -0 $KB_BAR_PID 2>/dev/null" || return 1
     wait "$KB_BAR_PID" 2>/dev/null
     KB_BAR_PID=
 }
