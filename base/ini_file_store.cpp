@@ -90,9 +90,11 @@ std::int64_t stampStepNs(const FileStamp& s) {
 }
 
 // Whether a stamp taken at `takenNs` tells every later change apart: the file's last change
-// was a clock step or more before.
+// was a clock step or more away (a time far ahead, from a skewed clock or a hand-set date, is
+// left by the next change as well).
 bool settled(const FileStamp& s, std::int64_t takenNs) {
-    return takenNs - std::max(s.modifiedNs, s.changedNs) >= stampStepNs(s);
+    const std::int64_t last = std::max(s.modifiedNs, s.changedNs);
+    return (takenNs > last ? takenNs - last : last - takenNs) >= stampStepNs(s);
 }
 
 } // namespace
