@@ -31,6 +31,19 @@ using kb::SettingsStore;
 
 namespace {
 
+// AddressSanitizer holds freed memory back for a while, so resident sizes tell nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryHeldBack = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryHeldBack = true;
+#else
+constexpr bool kFreedMemoryHeldBack = false;
+#endif
+#else
+constexpr bool kFreedMemoryHeldBack = false;
+#endif
+
 QString helper() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/kb_store");
 }
@@ -682,7 +695,7 @@ private slots:
             QCOMPARE(store.read("Settings", "K1999999"), QStringLiteral("v"));
             const qint64 cost = resident() - before;
             qInfo("a store of %lld bytes costs %lld bytes resident", size, cost);
-            QVERIFY2(cost < 5 * size, qPrintable(QString::number(cost)));
+            if (!kFreedMemoryHeldBack) QVERIFY2(cost < 5 * size, qPrintable(QString::number(cost)));
         }
         QVERIFY(QFile::resize(file_, kb::IniFileStore::kMaxStoreBytes + 1));
         StderrCapture err;
