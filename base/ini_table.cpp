@@ -62,9 +62,10 @@ Table Table::parse(QByteArrayView utf8, bool* ok) {
         });
     t.entries_.erase(end, t.entries_.end());
     // A copy to give back room costs more than it saves unless much of it is unused (comments,
-    // blank lines, escapes).
+    // blank lines, escapes). The text is shrunk in place: Japanese takes one unit for three
+    // bytes, so most of its room goes unused.
     if (t.entries_.size() < t.entries_.capacity() / 2) t.entries_.shrink_to_fit();
-    if (t.text_.size() < t.text_.capacity() / 2) t.text_.squeeze();
+    t.text_.squeeze();
     t.sections_.shrink_to_fit();
     for (std::uint32_t i = 0; i < t.entries_.size(); ++i)
         if (i == 0 || t.sectionOf(t.entries_[i]) != t.sectionOf(t.entries_[i - 1]))
