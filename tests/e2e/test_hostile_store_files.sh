@@ -8,20 +8,11 @@ kb_e2e_start
 
 store=$(kb_store_file)
 log=$KB_E2E_DIR/kestrelbar.log
-fresh() {
-    rm -rf "$XDG_CONFIG_HOME/Kestrelbar"
-    mkdir -p "$XDG_CONFIG_HOME/Kestrelbar"
-    : >"$log"
-}
-start_bar() {
-    kb_start_bar
-    bar=$(kb_wait_window Form1 15)
-}
 hex() { od -An -tx1 | tr -d ' \n'; }
 not_said() { ! grep -q -- "$1" "$log"; }
 
 # --- The user's own copies beside a killed save's leftover, all of them old.
-fresh
+kb_fresh_store
 kb_store_set Settings 窓X 1500 Settings 窓Y 3000
 leftover=$("$KB_STORE_TOOL" "$store" temporary-name)
 copies=("$store.Backup" "$store.Before" "$store.OldCfg" "$store.Copy01" "$store.AbCdE1")
@@ -29,20 +20,20 @@ for f in "$leftover" "${copies[@]}"; do
     printf '[Settings]\nDefPage=1\n' >"$f"
     touch -d '-2 minutes' "$f"
 done
-start_bar
+kb_start_bar_shown
 kb_check "a killed save's leftover is removed at start" kb_wait_for 5 test ! -e "$leftover"
 for f in "${copies[@]}"; do
     kb_check "the user's ${f##*.} is kept" [ -e "$f" ]
 done
-kb_check "leftovers: Exit saves" kb_exit_bar "$bar"
+kb_check "leftovers: Exit saves" kb_exit_bar
 
 # --- U+FEFF inside values and a key ending in '/', carried through two runs' Exit.
-fresh
+kb_fresh_store
 printf '[Page1]\nAppName1=\xef\xbb\xbf\xe3\x83\xa1\xe3\x83\xa2\nAppName2/=x\n' >"$store"
 printf 'Comment1=a\\r\\n\xef\xbb\xbfb\n' >>"$store"
 for run in 1 2; do
-    start_bar
-    kb_check "hand-edited text, run $run: Exit saves" kb_exit_bar "$bar"
+    kb_start_bar_shown
+    kb_check "hand-edited text, run $run: Exit saves" kb_exit_bar
     kb_check "hand-edited text, run $run: the place is saved" \
         [ "$(kb_store_get Settings 窓X)" = 0 ]
 done
@@ -54,13 +45,13 @@ kb_check "the key ending in '/' is kept" grep -q '^AppName2' "$store"
 kb_check "hand-edited text: nothing said of the store" not_said "settings store"
 
 # --- A store that is a link to a file not made yet, in a folder of the user's choice.
-fresh
+kb_fresh_store
 elsewhere=$KB_E2E_DIR/elsewhere
 rm -rf "$elsewhere"
 mkdir -p "$elsewhere"
 ln -s "$elsewhere/Kestrelbar.conf" "$store"
-start_bar
-kb_check "link to nothing yet: Exit saves" kb_exit_bar "$bar"
+kb_start_bar_shown
+kb_check "link to nothing yet: Exit saves" kb_exit_bar
 kb_check "link to nothing yet: the file is made where it leads" [ -f "$elsewhere/Kestrelbar.conf" ]
 kb_check "link to nothing yet: for its owner alone" \
     [ "$(stat -c %a "$elsewhere/Kestrelbar.conf")" = 600 ]

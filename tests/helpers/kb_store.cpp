@@ -81,11 +81,11 @@ int main(int argc, char** argv) {
     }
     if (command == QLatin1String("actions")) actions(*store);
     if (command == QLatin1String("temporary-name")) {
-        std::puts(QFile::encodeName(kb::replaceTemporaryName(store->filePath())).constData());
+        std::puts(QFile::encodeName(kb::replaceTemporaryName(store->location())).constData());
         return 0;
     }
     if (command == QLatin1String("hold")) {
-        QLockFile lock(store->filePath() + QStringLiteral(".lock"));
+        QLockFile lock(store->location() + QStringLiteral(".lock"));
         if (!lock.tryLock(5000)) return 1;
         std::puts("held");
         std::fflush(stdout);
