@@ -48,19 +48,28 @@ Table Table::parse(QByteArrayView utf8, bool* ok) {
         t.text_ += key;
         t.text_ += value;
     });
-    // Text is added in the file's order, so of two values of one key the later one has the
-    // later key: it sorts first and is the one kept.
-    std::sort(t.entries_.begin(), t.entries_.end(), [&t](const Entry& a, const Entry& b) {
-        const int c = a.section == b.section
-                          ? t.keyOf(a).compare(t.keyOf(b))
-                          : compareAddress(t.sectionOf(a), t.keyOf(a), t.sectionOf(b), t.keyOf(b));
-        return c != 0 ? c < 0 : a.key > b.key;
-    });
-    const auto end =
-        std::unique(t.entries_.begin(), t.entries_.end(), [&t](const Entry& a, const Entry& b) {
-            return t.keyOf(a) == t.keyOf(b) && t.sectionOf(a) == t.sectionOf(b);
+    const auto order = [&t](const Entry& a, const Entry& b) {
+        return a.section == b.section
+                   ? t.keyOf(a).compare(t.keyOf(b))
+                   : compareAddress(t.sectionOf(a), t.keyOf(a), t.sectionOf(b), t.keyOf(b));
+    };
+    // A file this program or QSettings wrote is in order already, each key once.
+    const bool ordered = std::adjacent_find(t.entries_.begin(), t.entries_.end(),
+                                            [&](const Entry& a, const Entry& b) {
+                                                return order(a, b) >= 0;
+                                            }) == t.entries_.end();
+    if (!ordered) {
+        // Text is added in the file's order, so of two values of one key the later one has the
+        // later key: it sorts first and is the one kept.
+        std::sort(t.entries_.begin(), t.entries_.end(), [&](const Entry& a, const Entry& b) {
+            const int c = order(a, b);
+            return c != 0 ? c < 0 : a.key > b.key;
         });
-    t.entries_.erase(end, t.entries_.end());
+        const auto end =
+            std::unique(t.entries_.begin(), t.entries_.end(),
+                        [&](const Entry& a, const Entry& b) { return order(a, b) == 0; });
+        t.entries_.erase(end, t.entries_.end());
+    }
     // A copy to give back room costs more than it saves unless much of it is unused (comments,
     // blank lines, escapes). The text is shrunk in place: Japanese takes one unit for three
     // bytes, so most of its room goes unused.
