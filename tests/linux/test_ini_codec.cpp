@@ -3,8 +3,9 @@
 // back the same either way; any text, keys ending in '/' and U+FEFF and NUL included, is
 // written so that both read it back exactly; and any text, hand-edited or mangled, parses to
 // the same values and the same verdict, but for a U+FEFF that QSettings drops and the codec
-// keeps.
+// keeps; the store's compact table of it reads and writes the same as the codec's map.
 #include "base/ini_codec.h"
+#include "base/ini_table.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -306,8 +307,9 @@ private slots:
             // size and time look the same.
             const QString path = dir_.filePath(QStringLiteral("random%1.ini").arg(round));
             QByteArray text = rng->bounded(2) ? "[Settings]\n" : "[Settings/]\n";
-            for (int line = 0, lines = 1 + rng->bounded(3); line < lines; ++line) {
-                text += "K" + QByteArray::number(line);
+            // Keys out of order and given twice now and then: the later value counts.
+            for (int line = 0, lines = 1 + rng->bounded(4); line < lines; ++line) {
+                text += "K" + QByteArray::number(rng->bounded(3));
                 for (int i = 0, count = rng->bounded(3); i < count; ++i)
                     text += keyPieces[rng->bounded(int(keyPieces.size()))];
                 text += "=";
@@ -325,6 +327,14 @@ private slots:
             const kb::ini::Parsed reread = kb::ini::parse(again);
             QVERIFY2(reread.ok && reread.sections == parsed.sections,
                      qPrintable(shown(text) + QStringLiteral(" written as ") + shown(again)));
+            // The store's compact table reads and writes the same as the map.
+            bool tableOk = false;
+            const kb::ini::Table table = kb::ini::Table::parse(text, &tableOk);
+            bool same = tableOk && table.serializedWith({}) == again;
+            for (auto sec = parsed.sections.cbegin(); same && sec != parsed.sections.cend(); ++sec)
+                for (auto k = sec->cbegin(); same && k != sec->cend(); ++k)
+                    same = table.value(sec.key(), k.key()) == std::optional<QString>(*k);
+            QVERIFY2(same, qPrintable(shown(text)));
         }
     }
 };
