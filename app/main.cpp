@@ -14,15 +14,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
-    // Before its first line the program has already run for as long as its processor time
-    // says (the libraries' loading, most of it): at least that much of the splash has passed.
-    const qint64 ageAtMain = qint64(std::clock()) * 1000 / CLOCKS_PER_SEC;
+    // The splash's time counts from here, the first moment that is the program's own on every
+    // system: what ran before (the loader, and under Wine all of Wine's own start) is not
+    // the program's and differs too much from one system to the next.
     QElapsedTimer sinceMain;
     sinceMain.start();
     // Answered before anything looks for a display or a running copy, so both work from any
@@ -72,7 +71,8 @@ int main(int argc, char** argv) {
     }
     kb::SettingsStore store(kb::openUserStore());
     kb::Module1 module(services, store);
-    module.ProgramAge = [ageAtMain, sinceMain] { return ageAtMain + sinceMain.elapsed(); };
+    if (kb::userStoreFailuresNeedABox()) module.SayStoreFailures();
+    module.ProgramAge = [sinceMain] { return sinceMain.elapsed(); };
 
     // Creating the start-up window runs its load steps (the skin, which creates the bar
     // hidden); its timers then show the icon and the bar.

@@ -10,6 +10,7 @@
 #include "dialogs/colour_picker.h"
 #include "dialogs/page_switcher.h"
 #include "dialogs/settings_dialog.h"
+#include "platform/message_boxes.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,6 +46,17 @@ Module1::~Module1() {
                        static_cast<QWidget*>(windows_->form2.existing())})
         delete w;
     delete windows_;
+}
+
+void Module1::SayStoreFailures() {
+    store_.setFirstFailureNotice([this] {
+        platform_.boxes->show(
+            existingForm1(),
+            QStringLiteral("設定を保存できませんでした。変えた設定はこのまま使えますが、"
+                           "終了すると失われます。\n\n%1")
+                .arg(store_.filePath()),
+            mb::kOk | mb::kIconWarning, QStringLiteral("Kestrel"));
+    });
 }
 
 QString Module1::ReadSetting(const QString& section, const QString& key) {

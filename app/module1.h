@@ -38,6 +38,10 @@ public:
     const Platform& platform() const { return platform_; }
     SettingsStore& store() { return store_; }
 
+    // From now on the first save that fails is said in a message box titled "Kestrel", once
+    // for the run: where nobody reads standard error, the changes would be lost without a word.
+    void SayStoreFailures();
+
     QString ReadSetting(const QString& section, const QString& key);
     QString ReadSetting(const QString& section, const QString& key, const QString& fallback);
     QString ReadSetting(const QString& section, const QString& key, int fallback);
@@ -77,9 +81,8 @@ public:
 
     // Ends the program at once: no window's closing steps run. Tests replace it.
     std::function<void()> EndProgram;
-    // How long the program has been running, in milliseconds, counted from its start (what
-    // the system spent loading it included), so that the splash shows until 200 ms after the
-    // start; 0 unless main() says.
+    // How long the program has been running, in milliseconds, counted from the first line of
+    // main(), so that the splash shows until 200 ms after that; 0 unless main() says.
     std::function<qint64()> ProgramAge;
 
     // The windows. Reaching one creates it, hidden; existingX() never creates.

@@ -52,6 +52,8 @@ set(KB_PLATFORM_SOURCES
     platform/qt/qt_message_boxes.h
     platform/qt/qt_tray.cpp
     platform/qt/qt_tray.h
+    platform/win/debug_output_win.cpp
+    platform/win/debug_output_win.h
     platform/win/native_platform.cpp
     platform/win/native_window.h
     platform/win/registry_store.cpp

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_tray.h"
+#include "platform/win/debug_output_win.h"
 #include "platform/win/shell_help.h"
 #include "platform/win/win_close_requests.h"
 #include "platform/win/win_common_dialogs.h"
@@ -20,6 +21,7 @@ bool displayAvailable(std::string*) {
 }
 
 bool prepareSession(std::string*) {
+    sendStandardErrorToDebugOutput();
     return true;
 }
 
