@@ -37,6 +37,22 @@ void relay(HANDLE from) {
     CloseHandle(from);
 }
 
+// Puts the pipe's descriptor under stderr. A program without a console has no stream there at
+// all (its descriptor is -2), and the older C runtime cannot reopen a stream that was never
+// open: it is then marked open for writing on descriptor 2 by hand.
+bool bindStandardError(int fd) {
+    if (_fileno(stderr) >= 0) return _dup2(fd, _fileno(stderr)) == 0;
+    if (std::freopen("NUL", "wb", stderr)) return _dup2(fd, _fileno(stderr)) == 0;
+#ifndef _UCRT
+    if (_dup2(fd, 2) != 0) return false;
+    stderr->_file = 2;
+    stderr->_flag = _IOWRT;
+    return true;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 bool standardErrorIsSeen() {
@@ -50,13 +66,13 @@ void sendStandardErrorToDebugOutput() {
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0)) return;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(writeEnd), _O_WRONLY | _O_BINARY);
-    // A program without a console has no stream behind stderr at all: give it one, then put
-    // the pipe under it.
-    if (fd < 0 || !std::freopen("NUL", "wb", stderr) || _dup2(fd, _fileno(stderr)) != 0) {
-        if (fd >= 0)
-            _close(fd);
-        else
-            CloseHandle(writeEnd);
+    if (fd < 0) {
+        CloseHandle(writeEnd);
+        CloseHandle(readEnd);
+        return;
+    }
+    if (!bindStandardError(fd)) {
+        _close(fd);
         CloseHandle(readEnd);
         return;
     }

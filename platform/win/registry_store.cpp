@@ -135,7 +135,8 @@ QString RegistryStore::programRoot() {
     return QStringLiteral("Software\\VB and VBA Program Settings\\Kestrelbar");
 }
 
-RegistryStore::RegistryStore(QString root) : root_(std::move(root)) {
+RegistryStore::RegistryStore(QString root, std::function<void()> beforeChange)
+    : root_(std::move(root)), beforeChange_(std::move(beforeChange)) {
     // Object names take no backslash after their namespace.
     QString name = QStringLiteral("Local\\Kestrelbar store ") + QString(root_).replace('\\', '/');
     mutex_ = CreateMutexW(nullptr, FALSE, wide(name));

@@ -27,7 +27,10 @@ class RegistryStore : public StoreBackend {
 public:
     static QString programRoot(); // Software\VB and VBA Program Settings\Kestrelbar
 
-    explicit RegistryStore(QString root = programRoot());
+    // `beforeChange` runs before every change the store makes to the registry (a key created,
+    // a value set or removed), in order, from the journal this opening finishes on: the tests
+    // stop the program there to see what a kill leaves.
+    explicit RegistryStore(QString root = programRoot(), std::function<void()> beforeChange = {});
     ~RegistryStore() override;
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
@@ -36,10 +39,6 @@ public:
     bool lastReadFoundOpaque() const override { return lastOpaque_; }
     bool write(const QList<StoreWrite>& writes) override;
     QString location() const override;
-
-    // Runs before every change the store makes to the registry (a key created, a value set or
-    // removed), in order: the tests stop the program there to see what a kill leaves.
-    void setBeforeChange(std::function<void()> hook) { beforeChange_ = std::move(hook); }
 
 private:
     void replayJournal();

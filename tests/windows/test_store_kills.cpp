@@ -25,9 +25,8 @@ namespace {
 constexpr int kKilled = 99;
 
 int act(const QString& root, int action, int round, int killAt) {
-    auto backend = std::make_unique<RegistryStore>(root);
     int changes = 0;
-    backend->setBeforeChange([&] {
+    auto backend = std::make_unique<RegistryStore>(root, [&] {
         if (++changes == killAt) TerminateProcess(GetCurrentProcess(), kKilled);
     });
     SettingsStore store(std::move(backend));
@@ -115,8 +114,7 @@ private slots:
                 table += QStringLiteral(" (and at each of the next start's %1 changes)")
                              .arg(restartKills);
         }
-        qInfo("%s: %d changes; killed before change%s; mixed %d", rounds::actions()[action].name,
-              changes, qPrintable(table), mixed);
+        qInfo("%d changes; killed before change%s; mixed %d", changes, qPrintable(table), mixed);
         QCOMPARE(mixed, 0);
     }
 };
