@@ -10,7 +10,6 @@
 #include "ui/ui_fonts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +18,6 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // The splash's time counts from here, the first moment that is the program's own on every
-    // system: what ran before (the loader, and under Wine all of Wine's own start) is not
-    // the program's and differs too much from one system to the next.
-    QElapsedTimer sinceMain;
-    sinceMain.start();
     // Answered before anything looks for a display or a running copy, so both work from any
     // terminal and never start or raise a bar.
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -72,7 +66,6 @@ int main(int argc, char** argv) {
     kb::SettingsStore store(kb::openUserStore());
     kb::Module1 module(services, store);
     if (kb::userStoreFailuresNeedABox()) module.SayStoreFailures();
-    module.ProgramAge = [sinceMain] { return sinceMain.elapsed(); };
 
     // Creating the start-up window runs its load steps (the skin, which creates the bar
     // hidden); its timers then show the icon and the bar.

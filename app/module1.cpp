@@ -35,8 +35,7 @@ Module1::Module1(const Platform& platform, SettingsStore& store)
           std::fflush(nullptr);
           std::_Exit(0);
       }),
-      ProgramAge([] { return qint64(0); }), platform_(platform), store_(store),
-      windows_(new Windows) {}
+      platform_(platform), store_(store), windows_(new Windows) {}
 
 Module1::~Module1() {
     // Windows still open go with the context, so that none outlives the services it uses.

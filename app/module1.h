@@ -81,9 +81,6 @@ public:
 
     // Ends the program at once: no window's closing steps run. Tests replace it.
     std::function<void()> EndProgram;
-    // How long the program has been running, in milliseconds, counted from the first line of
-    // main(), so that the splash shows until 200 ms after that; 0 unless main() says.
-    std::function<qint64()> ProgramAge;
 
     // The windows. Reaching one creates it, hidden; existingX() never creates.
     Form1* form1();
