@@ -53,7 +53,7 @@ void Module1::SayStoreFailures() {
             existingForm1(),
             QStringLiteral("設定を保存できませんでした。変えた設定はこのまま使えますが、"
                            "終了すると失われます。\n\n%1")
-                .arg(store_.filePath()),
+                .arg(store_.location()),
             mb::kOk | mb::kIconWarning, QStringLiteral("Kestrel"));
     });
 }

@@ -2,7 +2,7 @@
 
 #include "base/ini_codec.h"
 #include "base/store_backend.h"
-#include "platform/file_stamp.h"
+#include "system/file_stamp.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -42,8 +42,8 @@ public:
     // why on standard error).
     void setFirstFailureNotice(std::function<void()> notice) { notice_ = std::move(notice); }
 
-    // Where the backend keeps the values: the file's path, for messages and tests.
-    QString filePath() const;
+    // Where the backend keeps the values, for messages and tests: a file's path, a registry key.
+    QString location() const;
     StoreBackend& backend() { return *backend_; }
 
 private:

@@ -1,6 +1,6 @@
 #include "base/value_conv.h"
 
-#include "platform/narrow_codepage.h"
+#include "system/narrow_codepage.h"
 
 #include <cmath>
 #include <limits>

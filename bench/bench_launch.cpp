@@ -1,7 +1,7 @@
 // What a launch costs the bar itself, from the call to its return (the program then runs on
 // its own): the starter the bar uses against QProcess::startDetached, each starting /bin/true
 // the same number of times, interleaved, in a process holding a full Qt Widgets application.
-#include "platform/linux/detached_start.h"
+#include "platform/linux/detached_start_linux.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "bar/launcher_bar.h"
 #include "base/settings_store.h"
 #include "bench/bench_support.h"
-#include "platform/qt/qt_file_facts.h"
+#include "platform/qt/file_facts_qt.h"
 #include "tests/support/fake_platform.h"
 #include "ui/colour_button.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/byte_source.h"
-#include "platform/open_regular.h"
+#include "system/open_regular.h"
 
 #include <QString>
 #include <memory>

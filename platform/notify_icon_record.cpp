@@ -1,6 +1,6 @@
 #include "platform/notify_icon_record.h"
 
-#include "platform/narrow_codepage.h"
+#include "system/narrow_codepage.h"
 
 #include <QtEndian>
 

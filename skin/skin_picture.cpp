@@ -1,7 +1,7 @@
 #include "skin/skin_picture.h"
 
 #include "formats/bitmap_header.h"
-#include "platform/open_regular.h"
+#include "system/open_regular.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The platform's file-open dialog with the button editor's filter: "*.*" lists every file, and
 // the program type lists what starts as a program here, files without a dot included.
-#include "platform/qt/file_type_filter.h"
-#include "platform/qt/qt_common_dialogs.h"
+#include "platform/qt/common_dialogs_qt.h"
+#include "platform/qt/file_type_filter_qt.h"
 #include "tests/support/modal_helpers.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The platform's message boxes: a Yes/No question is answered only by Yes or No, never by
 // Escape or the close box; a box with OK alone still goes with Escape.
-#include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/message_boxes_qt.h"
 #include "tests/support/modal_helpers.h"
 
 #include <QAbstractButton>

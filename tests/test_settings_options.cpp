@@ -270,7 +270,7 @@ private slots:
         openDialog(t)->Command4->click();
         QCOMPARE(t.fake.boxes.shown.size(), 1);
         QCOMPARE(t.fake.boxes.shown[0].caption, QStringLiteral("Kestrel"));
-        QVERIFY(t.fake.boxes.shown[0].text.contains(t.store.filePath()));
+        QVERIFY(t.fake.boxes.shown[0].text.contains(t.store.location()));
         QCOMPARE(t.fake.boxes.shown[0].flags, mb::kOk | mb::kIconWarning);
         QTRY_VERIFY(!t.app().existingForm3());
         openDialog(t)->Command4->click();

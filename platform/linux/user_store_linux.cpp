@@ -1,7 +1,7 @@
 #include "platform/user_store.h"
 
 #include "base/ini_file_store.h"
-#include "platform/user_folders.h"
+#include "system/user_folders.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "platform/user_store.h"
 
-#include "platform/win/registry_store.h"
+#include "platform/win/registry_store_win.h"
 
 namespace kb {
 

@@ -1,6 +1,6 @@
 #include "tests/support/fake_platform.h"
 
-#include "platform/qt/qt_file_facts.h"
+#include "platform/qt/file_facts_qt.h"
 
 #include <QIcon>
 #include <QTest>
@@ -151,21 +151,6 @@ std::optional<std::uint32_t> FakeCommonDialogs::chooseColour(QWidget*, std::uint
 Help::Result FakeHelp::show(QWidget*, const QString& file, unsigned command, unsigned data) {
     calls.append({file, command, data});
     return result;
-}
-
-void FakeCloseRequests::setHandler(Handler handler) {
-    handler_ = std::move(handler);
-    if (pending_ && handler_) {
-        pending_ = false;
-        handler_();
-    }
-}
-
-void FakeCloseRequests::request() {
-    if (handler_)
-        handler_();
-    else
-        pending_ = true;
 }
 
 bool FakeFileFacts::isPlainFile(const QString& path, bool visibleOnly) {

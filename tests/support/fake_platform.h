@@ -10,10 +10,10 @@
 #include "platform/focus_owner.h"
 #include "platform/global_shortcut.h"
 #include "platform/help.h"
-#include "platform/ini_profile_strings.h"
 #include "platform/key_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "platform/qt/profile_strings_qt.h"
 #include "platform/running_copy.h"
 #include "platform/shell.h"
 #include "platform/tray.h"
@@ -178,13 +178,8 @@ public:
 
 class FakeCloseRequests : public CloseRequests {
 public:
-    void setHandler(Handler handler) override;
     // A close request from outside, as the session manager or a signal would make it.
-    void request();
-
-private:
-    Handler handler_;
-    bool pending_ = false;
+    using CloseRequests::request;
 };
 
 class FakeRunningCopy : public RunningCopy {

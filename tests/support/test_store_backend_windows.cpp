@@ -1,6 +1,6 @@
 #include "tests/support/test_store_backend.h"
 
-#include "platform/win/registry_store.h"
+#include "platform/win/registry_store_win.h"
 
 #include <QCryptographicHash>
 

@@ -2,7 +2,7 @@
 // that is deleted afterwards.
 #include "base/settings_store.h"
 #include "base/store_journal.h"
-#include "platform/win/registry_store.h"
+#include "platform/win/registry_store_win.h"
 
 #include <QCoreApplication>
 #include <QTest>

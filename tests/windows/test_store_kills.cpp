@@ -8,7 +8,7 @@
 // and ends itself at once, as a kill would, before the KILL_AT-th change (0: never); its exit
 // status is then the number of changes it made.
 #include "base/settings_store.h"
-#include "platform/win/registry_store.h"
+#include "platform/win/registry_store_win.h"
 #include "tests/support/store_rounds.h"
 
 #include <QCoreApplication>

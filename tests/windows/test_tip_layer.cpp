@@ -4,7 +4,7 @@
 #include "bar/launcher_bar.h"
 #include "bar/tip_window.h"
 #include "base/store_schema.h"
-#include "platform/win/win_window_system.h"
+#include "platform/win/window_system_win.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The skin information file through GetPrivateProfileStringA, as Windows reads a file written
 // in code page 932.
-#include "platform/win/win_profile_strings.h"
+#include "platform/win/profile_strings_win.h"
 
 #include <QFile>
 #include <QTemporaryDir>

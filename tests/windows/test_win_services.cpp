@@ -2,12 +2,12 @@
 // the shell's answers, the key hook's wake-up, the running copy's hand-over, and the file
 // services' refusals.
 #include "hotkey/hotkey_watcher.h"
-#include "platform/open_regular.h"
-#include "platform/replace_file.h"
-#include "platform/win/win_key_state.h"
-#include "platform/win/win_running_copy.h"
-#include "platform/win/win_shell.h"
-#include "platform/win/win_window_system.h"
+#include "platform/win/key_state_win.h"
+#include "platform/win/running_copy_win.h"
+#include "platform/win/shell_win.h"
+#include "platform/win/window_system_win.h"
+#include "system/open_regular.h"
+#include "system/replace_file.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>

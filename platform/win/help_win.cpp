@@ -1,0 +1,28 @@
+#include "platform/win/help_win.h"
+
+#include "platform/help_document.h"
+
+#include "platform/win/native_window_win.h"
+#include "system/win/wide_text_win.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <shellapi.h>
+
+namespace kb {
+
+QStringList ShellHelp::candidates(const QString& programDir) {
+    return helpDocumentCandidates(programDir, QStringLiteral("help/index.html"));
+}
+
+Help::Result ShellHelp::show(QWidget* owner, const QString& file, unsigned, unsigned) {
+    const QString document = QDir::toNativeSeparators(
+        findHelpDocument(file, candidates(QCoreApplication::applicationDirPath())));
+    if (document.isEmpty()) return Result::Missing;
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nativeWindow(owner), L"open", wide(document), nullptr, nullptr, SW_SHOW));
+    return result > 32 ? Result::Opened : Result::NoViewer;
+}
+
+} // namespace kb
