@@ -158,6 +158,21 @@ private slots:
         QCOMPARE(raw(root_, "Journal").first, DWORD(0));
     }
 
+    // A value the registry refuses half-way (here a section name beyond its 255 characters)
+    // leaves every value of the action as it was, and no journal behind.
+    void refusedWriteChangesNothing() {
+        RegistryStore store(root_);
+        QVERIFY(store.write({{"Page1", "AppName1", "old"}}));
+        QVERIFY(!store.write({{"Page1", "AppName1", "new"},
+                              {"Page1", "AppPath1", "new"},
+                              {QString(300, QLatin1Char('P')), "Comment1", "new"}}));
+        QCOMPARE(store.read("Page1", "AppName1"), std::optional<QString>("old"));
+        QCOMPARE(store.read("Page1", "AppPath1"), std::nullopt);
+        QCOMPARE(raw(root_, "Journal").first, DWORD(0));
+        RegistryStore next(root_);
+        QCOMPARE(next.read("Page1", "AppName1"), std::optional<QString>("old"));
+    }
+
     void longValuesRoundTrip() {
         RegistryStore store(root_);
         const QString big(70000, QChar(u'あ'));
