@@ -119,6 +119,10 @@ Form2* Module1::existingForm2() const {
 Form3* Module1::existingForm3() const {
     return windows_->form3.existing();
 }
+QWidget* Module1::hiddenOwner() const {
+    return windows_->form2.existing();
+}
+
 frmTTP* Module1::existingTip() const {
     return windows_->tip.existing();
 }

@@ -92,6 +92,9 @@ public:
     frmTTP* tip();
     Form1* existingForm1() const;
     Form2* existingForm2() const;
+    // The hidden start-up window as a plain widget, for a window that wants an owner which is
+    // never shown nor on top; null before it exists.
+    QWidget* hiddenOwner() const;
     Form3* existingForm3() const;
     frmTTP* existingTip() const;
 

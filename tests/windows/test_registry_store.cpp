@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("qword") << DWORD(REG_QWORD) << number(quint64(1) << 40) << "1099511627776"
                                << false;
         QTest::newRow("binary") << DWORD(REG_BINARY) << QByteArray("\1\0", 2) << QString() << true;
+        QTest::newRow("one zero byte")
+            << DWORD(REG_BINARY) << QByteArray("\0", 1) << QString() << true;
         QTest::newRow("dword of three bytes")
             << DWORD(REG_DWORD) << QByteArray("\1\0\0", 3) << QString() << true;
     }

@@ -44,6 +44,7 @@ private slots:
         TestApp t;
         t.services.windows = &windows;
         t.set(schema::kSettings, schema::kFormTopMost, "1");
+        t.app().form2(); // the start-up window is the program's first
         Form1* bar = t.app().form1();
         t.app().BringToFront(bar);
         QTRY_VERIFY(bar->isVisible());
