@@ -10,21 +10,14 @@
 #include "ui/ui_fonts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
-    // Before its first line the program has already run for as long as its processor time
-    // says (the libraries' loading, most of it): at least that much of the splash has passed.
-    const qint64 ageAtMain = qint64(std::clock()) * 1000 / CLOCKS_PER_SEC;
-    QElapsedTimer sinceMain;
-    sinceMain.start();
     // Answered before anything looks for a display or a running copy, so both work from any
     // terminal and never start or raise a bar.
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -76,7 +69,7 @@ int main(int argc, char** argv) {
     }
     kb::SettingsStore store(kb::openUserStore());
     kb::Module1 module(services, store);
-    module.ProgramAge = [ageAtMain, sinceMain] { return ageAtMain + sinceMain.elapsed(); };
+    if (kb::userStoreFailuresNeedABox()) module.SayStoreFailures();
 
     // Creating the start-up window runs its load steps (the skin, which creates the bar
     // hidden); its timers then show the icon and the bar.

@@ -11,6 +11,7 @@
 #include "dialogs/help_window.h"
 #include "dialogs/page_switcher.h"
 #include "dialogs/settings_dialog.h"
+#include "platform/message_boxes.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,8 +37,7 @@ Module1::Module1(const Platform& platform, SettingsStore& store)
           std::fflush(nullptr);
           std::_Exit(0);
       }),
-      ProgramAge([] { return qint64(0); }), platform_(platform), store_(store),
-      windows_(new Windows) {}
+      platform_(platform), store_(store), windows_(new Windows) {}
 
 Module1::~Module1() {
     // Windows still open go with the context, so that none outlives the services it uses.
@@ -48,6 +48,17 @@ Module1::~Module1() {
                        static_cast<QWidget*>(windows_->form2.existing())})
         delete w;
     delete windows_;
+}
+
+void Module1::SayStoreFailures() {
+    store_.setFirstFailureNotice([this] {
+        platform_.boxes->show(
+            existingForm1(),
+            QStringLiteral("設定を保存できませんでした。変えた設定はこのまま使えますが、"
+                           "終了すると失われます。\n\n%1")
+                .arg(store_.location()),
+            mb::kOk | mb::kIconWarning, QStringLiteral("Kestrel"));
+    });
 }
 
 QString Module1::ReadSetting(const QString& section, const QString& key) {
@@ -111,6 +122,10 @@ Form2* Module1::existingForm2() const {
 Form3* Module1::existingForm3() const {
     return windows_->form3.existing();
 }
+QWidget* Module1::hiddenOwner() const {
+    return windows_->form2.existing();
+}
+
 frmTTP* Module1::existingTip() const {
     return windows_->tip.existing();
 }

@@ -39,6 +39,10 @@ public:
     const Platform& platform() const { return platform_; }
     SettingsStore& store() { return store_; }
 
+    // From now on the first save that fails is said in a message box titled "Kestrel", once
+    // for the run: where nobody reads standard error, the changes would be lost without a word.
+    void SayStoreFailures();
+
     QString ReadSetting(const QString& section, const QString& key);
     QString ReadSetting(const QString& section, const QString& key, const QString& fallback);
     QString ReadSetting(const QString& section, const QString& key, int fallback);
@@ -80,10 +84,6 @@ public:
 
     // Ends the program at once: no window's closing steps run. Tests replace it.
     std::function<void()> EndProgram;
-    // How long the program has been running, in milliseconds, counted from its start (what
-    // the system spent loading it included), so that the splash shows until 200 ms after the
-    // start; 0 unless main() says.
-    std::function<qint64()> ProgramAge;
 
     // The windows. Reaching one creates it, hidden; existingX() never creates.
     Form1* form1();
@@ -95,6 +95,9 @@ public:
     frmTTP* tip();
     Form1* existingForm1() const;
     Form2* existingForm2() const;
+    // The hidden start-up window as a plain widget, for a window that wants an owner which is
+    // never shown nor on top; null before it exists.
+    QWidget* hiddenOwner() const;
     Form3* existingForm3() const;
     frmTTP* existingTip() const;
     HelpWindow* existingHelpWindow() const;

@@ -80,12 +80,10 @@ Form2::Form2(Module1& app)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    // The 200 ms count from the program's start, and to the millisecond: a coarse timer may
-    // fire 5 % late.
+    // To the millisecond: a coarse timer may fire 5 % late.
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
-    Timer1->start(
-        int(qBound<qint64>(0, kSplashMilliseconds - app.ProgramAge(), kSplashMilliseconds)));
+    Timer1->start(kSplashMilliseconds);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setTimerType(Qt::PreciseTimer);
@@ -144,6 +142,10 @@ void Form2::showSplash() {
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     show();
+    // The splash's 200 ms count from here, a moment that is the program's own on every system:
+    // the time before it (the loader, the toolkit's start, and under Wine all of Wine's own)
+    // is not, and differs too much from one system to the next.
+    if (Timer1->isActive()) Timer1->start(kSplashMilliseconds);
 }
 
 void Form2::Timer1_Timer() {

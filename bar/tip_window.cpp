@@ -32,8 +32,13 @@ constexpr int kFrame = 2;
 
 frmTTP::frmTTP(Module1& app)
     // A window of the bar's, so that window managers which focus every new window still leave
-    // the focus alone; set before the native window exists, which is when it counts.
-    : TrackedWidget(app.existingForm1(), Qt::Tool | Qt::FramelessWindowHint), app_(app) {
+    // the focus alone; set before the native window exists, which is when it counts. Where an
+    // owned window goes always on top with its owner, the tip is the hidden start-up window's,
+    // which is never on top: so is the tip.
+    : TrackedWidget(app.platform().windows->ownedWindowsShareTheLayer() ? app.hiddenOwner()
+                                                                        : app.existingForm1(),
+                    Qt::Tool | Qt::FramelessWindowHint),
+      app_(app) {
     setObjectName(QStringLiteral("frmTTP"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QString()); // no caption, so window lists have no name to show

@@ -30,7 +30,12 @@ QString SettingsStore::location() const {
 QString SettingsStore::read(const QString& section, const QString& key, const QString& fallback) {
     if (auto it = unsavedAt_.constFind(unsavedKey(section, key)); it != unsavedAt_.cend())
         return unsaved_.at(*it).value;
-    return backend_->read(section, key).value_or(fallback);
+    std::optional<QString> value = backend_->read(section, key);
+    if (!value && backend_->lastReadFoundOpaque())
+        opaqueShown_.insert(unsavedKey(section, key), fallback);
+    else if (!opaqueShown_.isEmpty())
+        opaqueShown_.remove(unsavedKey(section, key));
+    return value ? *std::move(value) : fallback;
 }
 
 QString SettingsStore::read(const QString& section, const QString& key, int fallback) {
@@ -57,7 +62,21 @@ void SettingsStore::begin() {
 bool SettingsStore::end() {
     if (--openActions_ > 0) return true;
     if (unsaved_.isEmpty()) return true;
-    if (!backend_->write(unsaved_)) return false;
+    QList<StoreWrite> changed;
+    changed.reserve(unsaved_.size());
+    for (const StoreWrite& w : std::as_const(unsaved_)) {
+        const QString at = unsavedKey(w.section, w.key);
+        if (auto it = opaqueShown_.constFind(at); it != opaqueShown_.cend()) {
+            // Written back as it was shown: the stored data stays as the tool left it.
+            if (*it == w.value) continue;
+            opaqueShown_.erase(it);
+        }
+        changed.append(w);
+    }
+    if (!changed.isEmpty() && !backend_->write(changed)) {
+        if (notice_) std::exchange(notice_, {})();
+        return false;
+    }
     unsaved_.clear();
     unsavedAt_.clear();
     return true;

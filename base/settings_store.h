@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace kb {
@@ -16,7 +17,8 @@ namespace kb {
 // The writes of one user action go to the backend together (see StoreAction), so a crash at
 // any moment leaves all of them stored or none. A write outside any action is an action of its
 // own. A value that could not be saved stays in effect for the run and is saved again with the
-// next action.
+// next action. A value a tool stored as data with no text reads as missing, and a save that
+// writes back what that read gave leaves the data as it was.
 class SettingsStore {
 public:
     explicit SettingsStore(std::unique_ptr<StoreBackend> backend);
@@ -36,6 +38,10 @@ public:
     // result is then true). No caller of the program needs to look.
     bool write(const QString& section, const QString& key, const QString& value);
 
+    // Called once, at the first save that fails while this store lives (the backend has said
+    // why on standard error).
+    void setFirstFailureNotice(std::function<void()> notice) { notice_ = std::move(notice); }
+
     // Where the backend keeps the values, for messages and tests: a file's path, a registry key.
     QString location() const;
     StoreBackend& backend() { return *backend_; }
@@ -50,6 +56,9 @@ private:
     // Written but not yet saved, in the order written; `unsavedAt_` finds a key's place.
     QList<StoreWrite> unsaved_;
     QHash<QString, qsizetype> unsavedAt_;
+    // Keys read as missing while they hold data with no text, with the text the read gave.
+    QHash<QString, QString> opaqueShown_;
+    std::function<void()> notice_;
 };
 
 // One user action's writes: while it lives, the store's writes are collected, and they are

@@ -25,6 +25,11 @@ public:
     // value another process wrote is seen by the next read.
     virtual std::optional<QString> read(const QString& section, const QString& key) = 0;
 
+    // Whether the key the last read() found missing is in fact there, holding a value that
+    // has no text (binary data a tool stored): a save that leaves what was read as it was
+    // must not replace it.
+    virtual bool lastReadFoundOpaque() const { return false; }
+
     // Stores every value of one user action together: after a crash at any moment either all
     // of them are stored or none. Returns whether they reached the medium; when not, nothing
     // of them did, and the backend has said why once on standard error.

@@ -10,4 +10,8 @@ namespace kb {
 // the backend keeps nothing, and one line on standard error has said so.
 std::unique_ptr<StoreBackend> openUserStore();
 
+// Whether a store that cannot be written has to be said in a message box, because nobody sees
+// standard error: on Windows, a program started from the Start menu has none.
+bool userStoreFailuresNeedABox();
+
 } // namespace kb

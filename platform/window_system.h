@@ -33,6 +33,10 @@ public:
     virtual void startSystemMove(QWidget* window) = 0;
     virtual void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) = 0;
     virtual void setBorderOnly(QWidget* window) = 0;
+    // Whether a window owned by another is lifted into the owner's always-on-top layer with
+    // it (Windows: a window owned by a topmost window is topmost). A window that must never be
+    // always on top then has no owner here.
+    virtual bool ownedWindowsShareTheLayer() const { return false; }
 };
 
 } // namespace kb

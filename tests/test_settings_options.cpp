@@ -260,6 +260,24 @@ private slots:
         QTRY_VERIFY(guard.isNull());
     }
 
+    // A store that cannot be written is said at the first save that fails, once for the run,
+    // in a box titled "Kestrel" that names where the settings are kept.
+    void unwritableStoreIsSaidOnce() {
+        TestApp t;
+        QVERIFY(QDir(t.dir.path()).mkdir(QStringLiteral("Kestrelbar.conf")));
+        t.app().SayStoreFailures();
+        t.fake.boxes.expect(mb::kIdOk);
+        openDialog(t)->Command4->click();
+        QCOMPARE(t.fake.boxes.shown.size(), 1);
+        QCOMPARE(t.fake.boxes.shown[0].caption, QStringLiteral("Kestrel"));
+        QVERIFY(t.fake.boxes.shown[0].text.contains(t.store.location()));
+        QCOMPARE(t.fake.boxes.shown[0].flags, mb::kOk | mb::kIconWarning);
+        QTRY_VERIFY(!t.app().existingForm3());
+        openDialog(t)->Command4->click();
+        t.app().WriteSetting("Settings", "DefPage", "2");
+        QCOMPARE(t.fake.boxes.shown.size(), 1);
+    }
+
     void okAsksAboutTheEditorsEdits_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("yes") << int(mb::kIdYes);

@@ -102,24 +102,17 @@ private slots:
         QVERIFY(!timer1.wait(400));
     }
 
-    // The splash's 200 ms count from the program's start, what passed before the start-up
-    // window was made included.
-    void splashCountsFromTheStart_data() {
-        QTest::addColumn<qint64>("age");
-        QTest::addColumn<int>("interval");
-        QTest::newRow("at once") << qint64(0) << 200;
-        QTest::newRow("after loading") << qint64(30) << 170;
-        QTest::newRow("a slow start") << qint64(250) << 0;
-    }
-    void splashCountsFromTheStart() {
-        QFETCH(qint64, age);
-        QFETCH(int, interval);
+    // The splash's 200 ms count from the moment it is shown, not from the window's creation
+    // or anything earlier, which on some systems takes most of them.
+    void splashCountsFromItsShowing() {
         TestApp t;
-        t.app().ProgramAge = [age] { return age; };
         Form2* f = t.app().form2();
-        QCOMPARE(f->Timer1->interval(), interval);
+        QTest::qWait(120);
+        const int before = f->Timer1->remainingTime();
+        f->showSplash();
+        QVERIFY2(f->Timer1->remainingTime() > before, qPrintable(QString::number(before)));
+        QCOMPARE(f->Timer1->interval(), 200);
         QCOMPARE(f->Timer1->timerType(), Qt::PreciseTimer);
-        QVERIFY(f->Timer1->isActive());
     }
 
     // What prepares the first tip and dialog touches nothing before the bar has been painted,

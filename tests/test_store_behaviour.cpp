@@ -128,6 +128,51 @@ private slots:
         store.write("Settings", "Key", "Q");
         QCOMPARE(seen->writes, 2);
     }
+
+    // A value a tool stored with no text (binary data) reads as missing; a save that writes
+    // back what that read gave leaves it alone, one that changes it replaces it, and the
+    // action's other values land either way.
+    void dataWithNoTextIsKeptUnlessChanged() {
+        struct WithData : kb::StoreBackend {
+            std::unique_ptr<kb::StoreBackend> inner;
+            QStringList data{"Settings/FormTopMost", "Settings/Key"};
+            QList<kb::StoreWrite> written;
+            bool opaque = false;
+            std::optional<QString> read(const QString& s, const QString& k) override {
+                opaque = data.contains(s + '/' + k);
+                return opaque ? std::nullopt : inner->read(s, k);
+            }
+            bool lastReadFoundOpaque() const override { return opaque; }
+            bool write(const QList<kb::StoreWrite>& w) override {
+                for (const kb::StoreWrite& one : w)
+                    data.removeAll(one.section + '/' + one.key);
+                written += w;
+                return inner->write(w);
+            }
+            QString location() const override { return inner->location(); }
+        };
+        auto backend = std::make_unique<WithData>();
+        backend->inner = kb::makeTestBackend(*dir_);
+        WithData* seen = backend.get();
+        SettingsStore store(std::move(backend));
+        QCOMPARE(store.read("Settings", "FormTopMost", 0), QStringLiteral("0"));
+        QCOMPARE(store.read("Settings", "Key", "M"), QStringLiteral("M"));
+        {
+            StoreAction ok(store);
+            store.write("Settings", "FormTopMost", "0");
+            store.write("Settings", "Key", "Q");
+            store.write("Settings", "UseCtrlKey", "1");
+        }
+        QCOMPARE(seen->data, QStringList{"Settings/FormTopMost"});
+        QCOMPARE(seen->written.size(), 2);
+        QCOMPARE(seen->written[0].key, QStringLiteral("Key"));
+        QCOMPARE(store.read("Settings", "Key", "M"), QStringLiteral("Q"));
+        // Changed at the next save, it is replaced.
+        QCOMPARE(store.read("Settings", "FormTopMost", 0), QStringLiteral("0"));
+        QVERIFY(store.write("Settings", "FormTopMost", "1"));
+        QVERIFY(seen->data.isEmpty());
+        QCOMPARE(store.read("Settings", "FormTopMost", 0), QStringLiteral("1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStoreBehaviour)

@@ -17,4 +17,9 @@ std::unique_ptr<StoreBackend> openUserStore() {
     return std::make_unique<IniFileStore>(folder + QStringLiteral("/Kestrelbar/Kestrelbar.conf"));
 }
 
+bool userStoreFailuresNeedABox() {
+    // A desktop keeps what its programs write to standard error (the session's journal).
+    return false;
+}
+
 } // namespace kb

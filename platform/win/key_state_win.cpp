@@ -40,7 +40,11 @@ int eitherKey(unsigned vk) {
 
 } // namespace
 
-WinKeyState::WinKeyState() = default;
+WinKeyState::WinKeyState(int rearmMs) {
+    rearm_.setInterval(rearmMs);
+    rearm_.setTimerType(Qt::VeryCoarseTimer);
+    QObject::connect(&rearm_, &QTimer::timeout, &context_, [this] { install(); });
+}
 
 WinKeyState::~WinKeyState() {
     if (hook_) UnhookWindowsHookEx(static_cast<HHOOK>(hook_));
@@ -53,15 +57,20 @@ std::int16_t WinKeyState::asyncKeyState(int virtualKey) {
 }
 
 void WinKeyState::install() {
-    if (hook_ || hookOwner) return;
+    if (hookOwner && hookOwner != this) return;
     // A low-level hook runs in this thread, from its message loop: no DLL, no other process.
-    hook_ = SetWindowsHookExW(WH_KEYBOARD_LL, keyboardHook, GetModuleHandleW(nullptr), 0);
-    if (hook_) hookOwner = this;
+    HHOOK fresh = SetWindowsHookExW(WH_KEYBOARD_LL, keyboardHook, GetModuleHandleW(nullptr), 0);
+    if (!fresh) return; // the one in place, if any, stays
+    // The system may have dropped the old one already; removing it again does no harm.
+    if (hook_) UnhookWindowsHookEx(static_cast<HHOOK>(hook_));
+    hook_ = fresh;
+    hookOwner = this;
+    rearm_.start();
 }
 
 bool WinKeyState::onKeyDown(std::function<void()> pressed) {
     pressed_ = std::move(pressed);
-    if (pressed_) install();
+    if (pressed_ && !hook_) install();
     return hook_ != nullptr;
 }
 

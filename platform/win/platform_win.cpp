@@ -4,6 +4,7 @@
 #include "platform/win/close_requests_win.h"
 #include "platform/win/common_dialogs_win.h"
 #include "platform/win/cursor_win.h"
+#include "platform/win/debug_output_win.h"
 #include "platform/win/file_facts_win.h"
 #include "platform/win/focus_owner_win.h"
 #include "platform/win/help_win.h"
@@ -21,6 +22,7 @@ bool displayAvailable(std::string*) {
 }
 
 bool prepareSession(std::string*) {
+    sendStandardErrorToDebugOutput();
     return true;
 }
 

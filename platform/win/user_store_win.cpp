@@ -8,4 +8,8 @@ std::unique_ptr<StoreBackend> openUserStore() {
     return std::make_unique<RegistryStore>();
 }
 
+bool userStoreFailuresNeedABox() {
+    return true;
+}
+
 } // namespace kb

@@ -14,6 +14,7 @@ public:
     void startSystemMove(QWidget* window) override;
     void setIdentity(QWidget* window, const QString& role, bool skipTaskbar) override;
     void setBorderOnly(QWidget* window) override;
+    bool ownedWindowsShareTheLayer() const override { return true; }
 };
 
 } // namespace kb

@@ -1,17 +1,20 @@
 // The Windows services against the system itself (Wine's here): the layers of SetWindowPos,
 // the shell's answers, the key hook's wake-up, the running copy's hand-over, and the file
 // services' refusals.
+#include "hotkey/hotkey_watcher.h"
 #include "platform/win/key_state_win.h"
 #include "platform/win/running_copy_win.h"
 #include "platform/win/shell_win.h"
 #include "platform/win/window_system_win.h"
 #include "system/open_regular.h"
 #include "system/replace_file.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <windows.h>
@@ -109,6 +112,45 @@ private slots:
         QVERIFY(keys.mayBeDown(VK_F13));
         SendInput(1, &input[1], sizeof(INPUT));
         QTRY_VERIFY(!keys.mayBeDown(VK_F13));
+    }
+
+    // The system drops a hook that answers late, and says nothing: the key source sets it
+    // again by itself, so the watcher asleep on it still raises the bar at the next Ctrl+M.
+    void hookDroppedBehindTheWatchersBackComesBack() {
+        WinKeyState keys(50);
+        TestApp t;
+        t.services.keys = &keys;
+        t.set("Settings", "CheckInterval", "60000");
+        t.app().form1();
+        QTimer timer;
+        HotkeyWatcher watcher(t.app(), &timer);
+        QObject::connect(&timer, &QTimer::timeout, [&] { watcher.timerTick(); });
+        timer.start(1);
+        QVERIFY(QTest::qWaitFor([&] { return watcher.sleeping(); }, 2000));
+        QVERIFY(UnhookWindowsHookEx(static_cast<HHOOK>(keys.hookHandle())));
+
+        auto raised = [&] {
+            for (const FakeWindowSystem::Call& c : t.fake.windows.calls)
+                if (c.op == QLatin1String("setWindowPos")) return true;
+            return false;
+        };
+        INPUT press[4] = {};
+        for (INPUT& i : press)
+            i.type = INPUT_KEYBOARD;
+        press[0].ki.wVk = press[3].ki.wVk = VK_CONTROL;
+        press[1].ki.wVk = press[2].ki.wVk = 'M';
+        press[2].ki.dwFlags = press[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        // Pressed until the bar comes: presses before the hook is back go unheard, as they
+        // would on a real desktop.
+        const bool came = QTest::qWaitFor(
+            [&] {
+                SendInput(2, press, sizeof(INPUT));
+                QTest::qWait(20);
+                SendInput(2, press + 2, sizeof(INPUT));
+                return raised();
+            },
+            5000);
+        QVERIFY(came);
     }
 
     void secondStartHandsOverToTheFirst() {

@@ -51,14 +51,17 @@ printf '[General]\r\nName=%s\r\nAuthor=鷹野 隼\r\nComment=コメント\r\n' "
 skin_folder="$(kb_wine_winpath "$work/skin")\\"
 {
     printf '\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n'
-    printf '[%s\\Settings]\r\n"窓X"="1500"\r\n"窓Y"="3000"\r\n"Folder"="%s"\r\n\r\n' \
+    # As a tool or a hand-made .reg file may leave them: numbers as dword, and binary data
+    # the bar has no text for.
+    printf '[%s\\Settings]\r\n"窓X"=dword:000005dc\r\n"窓Y"="3000"\r\n"Folder"="%s"\r\n' \
         "${store/HKCU/HKEY_CURRENT_USER}" "${skin_folder//\\/\\\\}"
-    printf '[%s\\Page1]\r\n"AppName1"="開く"\r\n"AppPath1"="%s"\r\n"BtnColor1"="255"\r\n' \
+    printf '"UseCtrlKey"=hex:01\r\n\r\n'
+    printf '[%s\\Page1]\r\n"AppName1"="開く"\r\n"AppPath1"="%s"\r\n"BtnColor1"=dword:000000ff\r\n' \
         "${store/HKCU/HKEY_CURRENT_USER}" "$(kb_wine_winpath "$work/open me.bat" | sed 's/\\/\\\\/g')"
 } | iconv -f UTF-8 -t UTF-16LE >"$work/store.reg"
 kb_check "the store is seeded in the registry" \
     kb_wine regedit /S "$(kb_wine_winpath "$work/store.reg")"
-kb_check "and reads back (窓X)" [ "$(kb_wine_reg_get "$store\\Settings" 窓X)" = 1500 ]
+kb_check "and reads back (窓Y)" [ "$(kb_wine_reg_get "$store\\Settings" 窓Y)" = 3000 ]
 
 # --- The installed bar.
 # Wine names a window's class after its program. The bar is the 400 x 20 window titled
@@ -118,6 +121,7 @@ answer() {
     kb_wait_gone "$box" 5
 }
 store_is() { [ "$(kb_wine_reg_get "$store\\$1" "$2")" = "$3" ]; }
+store_type_is() { kb_wine reg query "$store\\$1" /v "$2" 2>/dev/null | grep -q " $3 "; }
 
 started=$(date +%s%N)
 kb_wine_spawn "$installed/kestrelbar.exe"
@@ -128,9 +132,9 @@ if ! bar=$(kb_wait_first 30 "bar window" find_bar); then
 fi
 kb_log "bar mapped $((($(date +%s%N) - started) / 1000000)) ms after the start"
 kb_check "the installed bar comes up" true
-kb_check "at its stored place (窓X 1500, 窓Y 3000 twips)" [ "$(kb_window_pos "$bar")" = "100 200" ]
+kb_check "at its stored place (窓X dword 1500, 窓Y 3000 twips)" [ "$(kb_window_pos "$bar")" = "100 200" ]
 button1_red() { [ "$(kb_pixel 128 210)" = FF0000 ]; }
-kb_check "button 1 in its stored colour, red" kb_wait_for 5 button1_red
+kb_check "button 1 in its stored colour, red (a dword)" kb_wait_for 5 button1_red
 sleep 0.5
 import -silent -window root -crop 400x20+100+200 "$KB_WIN_BUILD/bar-windows.png" 2>/dev/null
 
@@ -169,7 +173,8 @@ if form3=$(wait_titled "Kestrelbar の設定"); then
     kb_click_in "$form3" 308 354 # OK
     kb_check "OK closes the dialog" kb_wait_gone "$form3"
     kb_check "OK writes Key" store_is Settings Key M
-    kb_check "OK writes UseCtrlKey" store_is Settings UseCtrlKey 1
+    kb_check "OK leaves UseCtrlKey's binary data, which it did not change" \
+        store_type_is Settings UseCtrlKey REG_BINARY
     kb_check "OK writes FunctionKey" store_is Settings FunctionKey 0
     kb_check "OK writes CheckInterval" store_is Settings CheckInterval 50
     kb_check "OK writes FormTopMost from the ticked box" store_is Settings FormTopMost 1
