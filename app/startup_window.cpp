@@ -18,6 +18,7 @@
 #include "skin/skins.h"
 #include "ui/idle_warm_up.h"
 #include "ui/picture_box.h"
+#include "ui/system_colours.h"
 #include "ui/ui_fonts.h"
 
 #include <QGuiApplication>

@@ -6,6 +6,7 @@
 #include "bar/tip_window.h"
 #include "base/button_record.h"
 #include "formats/desktop_entry.h"
+#include "formats/utf8.h"
 #include "platform/message_boxes.h"
 #include "ui/colour_button.h"
 #include "ui/shown_text.h"
@@ -14,7 +15,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include <cstdio>
@@ -23,14 +23,6 @@
 namespace kb {
 
 namespace {
-
-// A file name whose bytes are not UTF-8 cannot be kept: the store is UTF-8 text, and Qt turns
-// such bytes into U+FFFD, so that a click would look for another name ("caf\uFFFD-tool").
-bool utf8Name(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder(bytes);
-    return !decoder.hasError();
-}
 
 // The one address of a drag, or nothing for several, none, one that is no address, one longer
 // than the settings dialog edits (the dialog, the question and the tip would lay it out whole:
@@ -53,7 +45,9 @@ std::optional<QUrl> singleUrl(const QMimeData* mime, bool report) {
     if (url.isLocalFile()) {
         const QByteArray name =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (!utf8Name(line) || !utf8Name(name)) {
+        // A name whose bytes are not UTF-8 cannot be kept: the store is UTF-8 text, and Qt turns
+        // such bytes into U+FFFD, so that a click would look for another name ("caf\uFFFD-tool").
+        if (!isUtf8(line) || !isUtf8(name)) {
             if (!report) return std::nullopt;
             QByteArray
                 shown; // the bytes as they came, escaped where the terminal would not show them

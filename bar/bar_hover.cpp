@@ -7,13 +7,13 @@ namespace kb {
 void Form1::Mainbtn_MouseMove(int index) {
     const QString section = app_.CurPageSection();
     const QString number = QString::number(index + 1);
-    const QString name = app_.ReadSetting(section, schema::kAppName + number);
+    const QString name = app_.ReadSetting(section, schema::appNameKey(number));
     if (app_.TipIndex != index) TipShown = 0;
     // Once shown, the tip stays as it is while the pointer stays on its button; an open tip
     // also stays over a button without a name.
     if (name.isEmpty() || TipShown == 1) return;
-    const QString path = app_.ReadSetting(section, schema::kAppPath + number);
-    const QString comment = app_.ReadSetting(section, schema::kComment + number);
+    const QString path = app_.ReadSetting(section, schema::appPathKey(number));
+    const QString comment = app_.ReadSetting(section, schema::commentKey(number));
     app_.TipIndex = static_cast<std::int16_t>(index);
     app_.ShowTip(name, path, comment);
     TipShown = 1;

@@ -10,6 +10,7 @@
 #include "resources/resources.h"
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
+#include "ui/system_colours.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -138,8 +139,8 @@ void Form1::Retag() {
     for (int i = 0; i < kButtons; ++i) {
         const QString number = QString::number(i + 1);
         Mainbtn[i]->setBackColor(readButtonColour(app_.store(), section, number));
-        const QString name = app_.ReadSetting(section, schema::kAppName + number);
-        const QString path = app_.ReadSetting(section, schema::kAppPath + number);
+        const QString name = app_.ReadSetting(section, schema::appNameKey(number));
+        const QString path = app_.ReadSetting(section, schema::appPathKey(number));
         Mainbtn[i]->setAccessibleName(launchButtonSpokenName(i + 1, name, path));
         Mainbtn[i]->setAccessibleDescription(path);
     }
@@ -215,8 +216,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form1::Mainbtn_Click(int index) {
-    QString path =
-        app_.ReadSetting(app_.CurPageSection(), schema::kAppPath + QString::number(index + 1));
+    QString path = app_.ReadSetting(app_.CurPageSection(), schema::appPathKey(index + 1));
     if (path.isEmpty()) return;
     app_.ShellOpen(path, app_.tip());
 }

@@ -10,6 +10,7 @@
 #include "platform/file_facts.h"
 #include "platform/window_system.h"
 #include "ui/shown_text.h"
+#include "ui/system_colours.h"
 #include "ui/ui_fonts.h"
 
 #include <QLabel>

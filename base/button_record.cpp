@@ -9,9 +9,9 @@ namespace kb {
 
 ButtonRecord readButtonRecord(SettingsStore& store, const QString& section, const QString& number) {
     ButtonRecord r;
-    r.name = store.read(section, schema::kAppName + number);
-    r.path = store.read(section, schema::kAppPath + number);
-    r.comment = store.read(section, schema::kComment + number);
+    r.name = store.read(section, schema::appNameKey(number));
+    r.path = store.read(section, schema::appPathKey(number));
+    r.comment = store.read(section, schema::commentKey(number));
     r.colour = readButtonColour(store, section, number);
     return r;
 }
@@ -19,7 +19,7 @@ ButtonRecord readButtonRecord(SettingsStore& store, const QString& section, cons
 std::uint32_t readButtonColour(SettingsStore& store, const QString& section,
                                const QString& number) {
     const QString stored =
-        store.read(section, schema::kBtnColor + number, schema::kDefaultBtnColor);
+        store.read(section, schema::btnColorKey(number), schema::kDefaultBtnColor);
     // A leading number beyond 32 bits shows the button face, like a missing key.
     const std::int32_t c = roundTo32(leadingNumber(stored)).value_or(-1);
     return c == -1 ? kButtonFace : static_cast<std::uint32_t>(c);
@@ -28,10 +28,10 @@ std::uint32_t readButtonColour(SettingsStore& store, const QString& section,
 void writeButtonRecord(SettingsStore& store, const QString& section, const QString& number,
                        const ButtonRecord& record) {
     StoreAction action(store);
-    store.write(section, schema::kAppName + number, record.name);
-    store.write(section, schema::kAppPath + number, record.path);
-    store.write(section, schema::kComment + number, record.comment);
-    store.write(section, schema::kBtnColor + number,
+    store.write(section, schema::appNameKey(number), record.name);
+    store.write(section, schema::appPathKey(number), record.path);
+    store.write(section, schema::commentKey(number), record.comment);
+    store.write(section, schema::btnColorKey(number),
                 integerText(static_cast<std::int32_t>(record.colour)));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <cstdint>
 
 namespace kb {
@@ -12,12 +11,5 @@ constexpr std::uint32_t kButtonFace = 0x8000000Fu;     // COLOR_BTNFACE
 constexpr std::uint32_t kInfoBackground = 0x80000018u; // COLOR_INFOBK
 constexpr int kColorActiveBorder = 10;
 constexpr int kColorBtnShadow = 16;
-
-// The colour a value shows as, system colours taken from the application's palette.
-QColor toQColor(std::uint32_t value);
-// The system colour with the given index.
-QColor systemColour(int index);
-// 0xBBGGRR of a plain colour.
-std::uint32_t fromQColor(const QColor& colour);
 
 } // namespace kb

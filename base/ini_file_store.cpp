@@ -1,6 +1,7 @@
 #include "base/ini_file_store.h"
 
 #include "base/ini_codec.h"
+#include "formats/utf8.h"
 
 #include "system/narrow_codepage.h"
 #include "system/open_regular.h"
@@ -21,38 +22,6 @@ namespace {
 // Far above any store the program writes (a full one is a few hundred kilobytes); a larger
 // file is not the program's and is not rewritten.
 constexpr qint64 kMaxStoreBytes = 64 * 1024 * 1024;
-
-// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
-// U+10FFFF.
-bool isUtf8(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const unsigned char b = *p++;
-        if (b < 0x80) continue;
-        int more = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < more) return false;
-        if (*p < low || *p > high) return false;
-        for (int i = 1; i < more; ++i)
-            if ((p[i] & 0xC0) != 0x80) return false;
-        p += more;
-    }
-    return true;
-}
 
 // The file's text as UTF-8: a byte-order mark dropped, and each line that is not
 // UTF-8 read in the system code page, as the program's other Japanese files are.

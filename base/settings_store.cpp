@@ -23,7 +23,7 @@ SettingsStore::SettingsStore(const QString& filePath)
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::filePath() const {
+QString SettingsStore::location() const {
     return backend_->location();
 }
 

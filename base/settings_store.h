@@ -36,8 +36,8 @@ public:
     // result is then true). No caller of the program needs to look.
     bool write(const QString& section, const QString& key, const QString& value);
 
-    // Where the backend keeps the values: the file's path, for messages and tests.
-    QString filePath() const;
+    // Where the backend keeps the values, for messages and tests: a file's path, a registry key.
+    QString location() const;
     StoreBackend& backend() { return *backend_; }
 
 private:

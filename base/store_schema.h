@@ -36,17 +36,30 @@ inline const QString kBtnColor = QStringLiteral("BtnColor"); // 0xBBGGRR, or a s
 inline QString pageSection(int page) {
     return QStringLiteral("Page") + QString::number(page);
 }
+// A button's keys, by its number or by that number's decimal text as the button editor holds it.
+inline QString appNameKey(const QString& number) {
+    return kAppName + number;
+}
+inline QString appPathKey(const QString& number) {
+    return kAppPath + number;
+}
+inline QString commentKey(const QString& number) {
+    return kComment + number;
+}
+inline QString btnColorKey(const QString& number) {
+    return kBtnColor + number;
+}
 inline QString appNameKey(int button) {
-    return kAppName + QString::number(button);
+    return appNameKey(QString::number(button));
 }
 inline QString appPathKey(int button) {
-    return kAppPath + QString::number(button);
+    return appPathKey(QString::number(button));
 }
 inline QString commentKey(int button) {
-    return kComment + QString::number(button);
+    return commentKey(QString::number(button));
 }
 inline QString btnColorKey(int button) {
-    return kBtnColor + QString::number(button);
+    return btnColorKey(QString::number(button));
 }
 
 } // namespace kb::schema

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     const double okEmpty = okMedian(emptyApp);
 
     std::printf("store: %lld bytes, 3200 button keys\n",
-                static_cast<long long>(QFileInfo(store.filePath()).size()));
+                static_cast<long long>(QFileInfo(store.location()).size()));
     std::printf("ReadSetting (Settings, hotkey keys): median %.2f us (target < 2 us)\n",
                 median(reads) / 1000);
     std::printf("ReadSetting (page key, hover):       median %.2f us\n", median(hover) / 1000);

@@ -7,6 +7,7 @@
 #include "platform/window_system.h"
 #include "ui/accessible_button.h"
 #include "ui/dialog_layout.h"
+#include "ui/system_colours.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -74,7 +74,7 @@ void Form5::Refresh() {
     QStringList names;
     names.reserve(40);
     for (int n = 1; n <= Form1::kButtons; ++n)
-        names << shownLine(app_.ReadSetting(section, schema::kAppName + QString::number(n)));
+        names << shownLine(app_.ReadSetting(section, schema::appNameKey(n)));
     List1->addItems(names);
     // An empty name reads as an empty button rather than as nothing.
     for (int n = 0; n < List1->count(); ++n)

@@ -11,6 +11,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/picture_box.h"
 #include "ui/shown_text.h"
+#include "ui/system_colours.h"
 #include "ui/up_down.h"
 
 #include <QDir>

@@ -23,14 +23,6 @@ namespace kb {
 
 namespace {
 
-// One step of OK: a step that fails is skipped and the next one runs.
-template <typename Step> void guarded(Step step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 // The held form of a folder path: no separator at its end, except at a root.
 QString heldForm(QString path) {
     auto isSeparator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
@@ -211,43 +203,29 @@ void Form3::Command4_Click() {
     // The button saved on the way and the six options land together, before the dialog goes.
     StoreAction ok(app_.store());
     if (askToSave()) {
-        guarded([this] { Sav(); });
+        Sav();
         Changed = 0;
     }
-    guarded([this] {
-        if (Check1->isChecked()) {
-            const QString folder = Addyenmark(heldFolder_);
-            ApplySkin(app_, folder);
-            app_.WriteSetting(schema::kSettings, schema::kFolder, folder);
-        } else {
-            ApplyBuiltInSkin(app_);
-            app_.WriteSetting(schema::kSettings, schema::kFolder, QString());
-        }
-    });
-    guarded([this] { app_.WriteSetting(schema::kSettings, schema::kKey, Text6->text()); });
-    guarded([this] {
-        app_.WriteSetting(schema::kSettings, schema::kUseCtrlKey,
-                          integerText(Check2->isChecked() ? 1 : 0));
-    });
-    guarded([this] {
-        app_.WriteSetting(schema::kSettings, schema::kFunctionKey,
-                          integerText(Combo1->currentIndex()));
-    });
-    guarded([this] {
-        app_.WriteSetting(schema::kSettings, schema::kCheckInterval,
-                          integerText(HScroll2->value()));
-    });
-    guarded([this] {
-        app_.WriteSetting(schema::kSettings, schema::kFormTopMost,
-                          integerText(Check3->isChecked() ? 1 : 0));
-    });
-    guarded([this] { app_.SetHotkeyInterval(HScroll2->value()); });
-    guarded([this] { BindDesktopShortcut(app_); });
-    guarded([this] {
-        if (Check3->isChecked()) app_.SetTopMost(app_.form1(), 1);
-    });
+    if (Check1->isChecked()) {
+        const QString folder = Addyenmark(heldFolder_);
+        ApplySkin(app_, folder);
+        app_.WriteSetting(schema::kSettings, schema::kFolder, folder);
+    } else {
+        ApplyBuiltInSkin(app_);
+        app_.WriteSetting(schema::kSettings, schema::kFolder, QString());
+    }
+    app_.WriteSetting(schema::kSettings, schema::kKey, Text6->text());
+    app_.WriteSetting(schema::kSettings, schema::kUseCtrlKey,
+                      integerText(Check2->isChecked() ? 1 : 0));
+    app_.WriteSetting(schema::kSettings, schema::kFunctionKey, integerText(Combo1->currentIndex()));
+    app_.WriteSetting(schema::kSettings, schema::kCheckInterval, integerText(HScroll2->value()));
+    app_.WriteSetting(schema::kSettings, schema::kFormTopMost,
+                      integerText(Check3->isChecked() ? 1 : 0));
+    app_.SetHotkeyInterval(HScroll2->value());
+    BindDesktopShortcut(app_);
+    if (Check3->isChecked()) app_.SetTopMost(app_.form1(), 1);
     ok.finish();
-    guarded([this] { app_.form1()->Retag(); });
+    app_.form1()->Retag();
     accept();
 }
 

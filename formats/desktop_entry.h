@@ -2,10 +2,8 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QImage>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace kb {
@@ -29,18 +27,6 @@ struct DesktopEntry {
     bool dbusActivatable = false; // started through org.freedesktop.Application on the bus
 };
 
-// What starting an entry comes to: one program with its own argument vector, no shell.
-struct DesktopLaunch {
-    QString program;
-    QStringList arguments;
-    QString workingDirectory;
-};
-
-// Finds a program the way the system would run it: a name with no slash is searched on PATH, a
-// path must name an executable regular file. An empty text when there is none.
-using ExecutableLookup = std::function<QString(const QString&)>;
-QString findExecutableOnPath(const QString& program);
-
 // Entries larger than this are refused; real ones are a few kilobytes, translations included.
 constexpr qint64 kMaxDesktopEntrySize = 1024 * 1024;
 
@@ -61,35 +47,11 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, QString* e
 // Reads and parses an entry from disk: regular files only, at most kMaxDesktopEntrySize bytes.
 std::optional<DesktopEntry> readDesktopEntry(const QString& path, QString* error = nullptr);
 
-// Splits an Exec value into arguments: double quotes group, \" \` \$ \\ are escapes inside
-// them; field codes for files and addresses are dropped (the bar hands the program none), %i
-// becomes "--icon <Icon>", %c the (translated) name, %k `entryPath`, %% a percent sign.
-// Nothing, with the reason, for an unterminated quote, an unknown field code or a lone
-// backslash at the end.
-std::optional<QStringList> splitExec(const DesktopEntry& entry, const QString& entryPath,
-                                     QString* error = nullptr);
-
-// Whether the entry may be started at all, whichever way: its type, the Hidden flag, TryExec.
-bool desktopEntryStartable(const DesktopEntry& entry, const ExecutableLookup& lookup,
-                           QString* error = nullptr);
-
-// Everything that decides whether and how the entry's program starts, without starting it:
-// desktopEntryStartable, the Exec line, the terminal for Terminal=true and the working folder
-// (Path, else `fallbackDir`).
-std::optional<DesktopLaunch> planDesktopLaunch(const DesktopEntry& entry, const QString& entryPath,
-                                               const QString& fallbackDir,
-                                               const ExecutableLookup& lookup,
-                                               QString* error = nullptr);
-
 // The name the entry is known by on the session bus when it is DBusActivatable: its file name
 // without ".desktop", when that is a valid well-known bus name. Empty otherwise.
 QString desktopEntryBusName(const QString& path);
 
 // Whether the shell should start `path` as a desktop entry rather than open it as a document.
 bool isDesktopEntryPath(const QString& path);
-
-// The picture an entry's Icon names, at about `size` pixels: an absolute file or a name from
-// the icon theme. A null image when the entry names none that can be found.
-QImage desktopEntryIcon(const QString& path, int size);
 
 } // namespace kb

@@ -1,5 +1,6 @@
 #include "formats/ini_reader.h"
 
+#include "formats/utf8.h"
 #include "system/narrow_codepage.h"
 #include "system/open_regular.h"
 
@@ -22,43 +23,6 @@ QByteArrayView trimmed(QByteArrayView v) {
     while (!v.isEmpty() && (isBlank(v.back()) || v.back() == '\r'))
         v.chop(1);
     return v;
-}
-
-// Strict UTF-8: no overlong forms, surrogates or code points beyond U+10FFFF. (Qt's decoder
-// lets some invalid sequences pass without reporting them.)
-bool validUtf8(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        unsigned char lo = 0x80, hi = 0xBF; // the allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF)
-            len = 2;
-        else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            if (b == 0xE0)
-                lo = 0xA0;
-            else if (b == 0xED)
-                hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            if (b == 0xF0)
-                lo = 0x90;
-            else if (b == 0xF4)
-                hi = 0x8F;
-        } else
-            return false;
-        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return false;
-        for (int k = 2; k < len; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        i += len;
-    }
-    return true;
 }
 
 QString decode(QByteArrayView bytes, Encoding enc) {
@@ -101,7 +65,7 @@ QString profileValue(const QByteArray& content, const QString& section, const QS
     if (text.startsWith("\xEF\xBB\xBF")) {
         text = text.sliced(3);
         enc = Encoding::Utf8;
-    } else if (validUtf8(text)) {
+    } else if (isUtf8(text)) {
         // Plain ASCII reads the same either way.
         enc = Encoding::Utf8;
     }

@@ -53,7 +53,7 @@ bool prepareSession(std::string* line);
 // so that the programs the bar starts inherit the session as it was.
 void settleSession();
 
-// Owns the services of the desktop the program runs on (X11 and Qt here).
+// Owns the services of the desktop the program runs on, those of the system it was built for.
 class NativePlatform {
 public:
     NativePlatform();

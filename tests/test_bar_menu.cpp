@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(t.fake.boxes.shown[0].flags, 0x24u);
         QCOMPARE(t.fake.boxes.shown[0].caption, QStringLiteral("Kestrel"));
         QCOMPARE(t.ended, 0);
-        QVERIFY(!QFile::exists(t.store.filePath()));
+        QVERIFY(!QFile::exists(t.store.location()));
     }
 
     void exitYes_data() {

@@ -1,5 +1,5 @@
-// Icons taken from the files that items name: icon files, Windows programs, desktop entries,
-// and nothing (at once) from anything else.
+// Icons taken from the files that items name: icon files, Windows programs, and nothing (at
+// once) from anything else. The pictures of desktop entries are tested with their reader.
 #include "formats/byte_source.h"
 #include "formats/icon_readers.h"
 #include "formats/little_endian.h"
@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +48,6 @@ private slots:
     void programGivesItsFirstGroupIcon();
     void brokenProgramsGiveNoIcon_data();
     void brokenProgramsGiveNoIcon();
-    void desktopEntries();
     void nothingElseHasAnIcon_data();
     void nothingElseHasAnIcon();
 };
@@ -125,37 +123,6 @@ void TestIconExtraction::brokenProgramsGiveNoIcon() {
     QTemporaryDir dir;
     writeFile(dir.filePath("broken.exe"), bytes);
     QVERIFY(QtFileFacts().extractIcon(dir.filePath("broken.exe")).isNull());
-}
-
-void TestIconExtraction::desktopEntries() {
-    QTemporaryDir dir;
-    // A small icon theme of the test's own, so that the lookup by name has something to find.
-    const QString themeDir = dir.filePath("icons/kbtest");
-    QVERIFY(QDir().mkpath(themeDir + "/32x32/apps"));
-    writeFile(themeDir + "/index.theme",
-              "[Icon Theme]\nName=kbtest\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\n");
-    QImage red(32, 32, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    QVERIFY(red.save(themeDir + "/32x32/apps/kbtest-app.png"));
-    QIcon::setThemeSearchPaths({dir.filePath("icons")});
-    QIcon::setThemeName(QStringLiteral("kbtest"));
-
-    writeFile(dir.filePath("themed.desktop"),
-              "[Desktop Entry]\nType=Application\nName=T\nExec=true\nIcon=kbtest-app\n");
-    writeFile(dir.filePath("byfile.desktop"),
-              "[Desktop Entry]\nName=F\nIcon=" +
-                  QFile::encodeName(QFINDTESTDATA("data/icons/two_sizes.ico")) + "\n");
-    writeFile(dir.filePath("other-group.desktop"),
-              "[Desktop Action x]\nIcon=kbtest-app\n[Desktop Entry]\nName=N\n");
-    writeFile(dir.filePath("unknown.desktop"), "[Desktop Entry]\nIcon=kbtest-nothing-such\n");
-
-    QtFileFacts files;
-    QImage themed = files.extractIcon(dir.filePath("themed.desktop"));
-    QCOMPARE(themed.size(), QSize(32, 32));
-    QCOMPARE(themed.pixel(16, 16), qRgb(255, 0, 0));
-    QCOMPARE(files.extractIcon(dir.filePath("byfile.desktop")).pixel(10, 10), qRgb(0, 0, 255));
-    QVERIFY(files.extractIcon(dir.filePath("other-group.desktop")).isNull());
-    QVERIFY(files.extractIcon(dir.filePath("unknown.desktop")).isNull());
 }
 
 void TestIconExtraction::nothingElseHasAnIcon_data() {

@@ -6,6 +6,7 @@
 #include "tests/support/test_support.h"
 #include "ui/colour_button.h"
 #include "ui/picture_box.h"
+#include "ui/system_colours.h"
 
 #include <QApplication>
 #include <QDir>

@@ -211,7 +211,7 @@ private slots:
         t.app().CurPage = 7;
         t.app().form1()->move(120, 40);
         const QByteArray before = [&] {
-            QFile file(t.store.filePath());
+            QFile file(t.store.location());
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
         const QByteArray record = f->TrayData;
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(t.fake.tray.calls.size(), 2);
         QCOMPARE(t.fake.tray.calls[1].message, Tray::kDelete);
         QCOMPARE(t.fake.tray.calls[1].record, record);
-        QFile file(t.store.filePath());
+        QFile file(t.store.location());
         QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before);
         QCOMPARE(t.get(QStringLiteral("Settings"), QStringLiteral("DefPage"), QStringLiteral("-")),
                  QStringLiteral("-"));

@@ -3,6 +3,7 @@
 #include "base/colours.h"
 #include "ui/device_pixels.h"
 #include "ui/focus_mark.h"
+#include "ui/system_colours.h"
 
 #include <QPainter>
 

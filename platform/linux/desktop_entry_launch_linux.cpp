@@ -1,8 +1,9 @@
 #include "platform/linux/desktop_entry_launch_linux.h"
 
-#include "formats/desktop_entry.h"
+#include "formats/desktop_exec.h"
 #include "platform/linux/detached_start_linux.h"
 #include "platform/linux/launch_environment_linux.h"
+#include "platform/linux/program_path_linux.h"
 
 #include <QFileInfo>
 

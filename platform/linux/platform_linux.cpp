@@ -1,5 +1,6 @@
 #include "platform/linux/close_requests_linux.h"
 #include "platform/linux/desktop_session_linux.h"
+#include "platform/linux/file_facts_linux.h"
 #include "platform/linux/global_shortcut_linux.h"
 #include "platform/linux/help_linux.h"
 #include "platform/linux/running_copy_linux.h"
@@ -8,7 +9,6 @@
 #include "platform/platform.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
-#include "platform/qt/file_facts_qt.h"
 #include "platform/qt/message_boxes_qt.h"
 #include "platform/qt/profile_strings_qt.h"
 #include "platform/x11/focus_owner_x11.h"
@@ -101,7 +101,7 @@ struct NativePlatform::Impl {
     QtMessageBoxes boxes;
     QtCommonDialogs dialogs;
     DesktopHelp help;
-    QtFileFacts files;
+    LinuxFileFacts files;
     QtCursor cursor;
     DesktopCloseRequests closeRequests;
     DBusRunningCopy runningCopy;

@@ -1,6 +1,5 @@
 #include "platform/qt/file_facts_qt.h"
 
-#include "formats/desktop_entry.h"
 #include "formats/icon_image.h"
 #include "formats/icon_readers.h"
 #include "formats/regular_file.h"
@@ -37,8 +36,9 @@ bool isIcoHeader(QByteArrayView head) {
     return head.size() >= 4 && head.startsWith(QByteArrayView("\0\0\1\0", 4));
 }
 
-// A picture file named by a desktop entry: an icon file or any image format Qt reads.
-QImage pictureFile(const QString& path) {
+} // namespace
+
+QImage QtFileFacts::pictureFile(const QString& path) {
     auto source = openRegularFile(path, kReadBudget);
     if (!source) return {};
     if (isIcoHeader(source->read(0, 4))) return readIcoFile(*source);
@@ -52,15 +52,9 @@ QImage pictureFile(const QString& path) {
     return toLargeIcon(reader.read());
 }
 
-// The entry's Icon: a picture file it names, read like any icon file, or a name from the theme.
-QImage desktopEntryPicture(const QString& path) {
-    const std::optional<DesktopEntry> entry = readDesktopEntry(path);
-    if (!entry || entry->icon.isEmpty()) return {};
-    if (QFileInfo(entry->icon).isAbsolute()) return pictureFile(entry->icon);
-    return toLargeIcon(desktopEntryIcon(path, kLargeIconSize));
+QImage QtFileFacts::desktopEntryPicture(const QString&) {
+    return {};
 }
-
-} // namespace
 
 QImage QtFileFacts::extractIcon(const QString& path) {
     auto source = openRegularFile(path, kReadBudget);

@@ -1,13 +1,13 @@
 #include "platform/win/profile_strings_win.h"
 
 #include "formats/ini_reader.h"
+#include "formats/utf8.h"
 #include "system/narrow_codepage.h"
 #include "system/open_regular.h"
 #include "system/win/wide_text_win.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace kb {
 
@@ -26,9 +26,7 @@ QByteArray narrowPath(const QString& path) {
 }
 
 QString decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? fromNarrow(bytes) : text;
+    return isUtf8(bytes) ? QString::fromUtf8(bytes) : fromNarrow(bytes);
 }
 
 } // namespace

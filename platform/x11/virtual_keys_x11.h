@@ -19,7 +19,6 @@ int evdevFallbackForVirtualKey(int virtualKey);
 class KeyTransitions {
 public:
     std::int16_t answer(int virtualKey, bool down);
-    void forget() { seenDown_.assign(seenDown_.size(), false); }
 
 private:
     std::vector<bool> seenDown_ = std::vector<bool>(256, false);

@@ -42,6 +42,15 @@
 #   kb_store_file                 print the store's file path
 #   kb_start_bar [ARGS...]        start $KB_BIN in $KB_E2E_DIR/cwd; sets KB_BAR_PID
 #   kb_stop_bar                   end the bar started last
+#   kb_start_bar_shown            start the bar and put its window in `bar` once it maps
+#   kb_start_bar_or_stop [NAME]   the same; when it does not map, the failed check NAME ("the
+#                                 bar maps") ends the script
+#   kb_term_bar                   end the bar with SIGTERM; fails unless it ends within 5 s
+#   kb_exit_bar [T]               Exit from the bar's menu, answered Yes (5)
+#   kb_gone PID                   succeed when the process has ended
+#   kb_fresh_store                no store and an empty kestrelbar.log
+#   kb_said_once TEXT             succeed when kestrelbar.log holds one line matching TEXT
+#   kb_need TOOL...               end the script with one line when a tool is not installed
 #   kb_run_again [LOG]            run $KB_BIN in the foreground (at most 10 s, output to LOG or
 #                                 kestrelbar.log); sets KB_RUN_STATUS and KB_RUN_MS, its time
 #   kb_wait_window ROLE [T]       print the id of the program's mapped window with that role
@@ -56,6 +65,10 @@
 #   kb_stacking                   print _NET_CLIENT_LIST_STACKING, bottom to top, one id a line
 #   kb_wm_state WID               print the atoms of _NET_WM_STATE, one a line
 #   kb_is_top WID                 succeed when WID is the topmost managed window (panels aside)
+#   kb_above A B                  succeed when window A stands above window B
+#   kb_open_terminal GEOMETRY     start an xterm there; its window in `term` once it maps
+#   kb_cover [WID]                raise `term` until it stands above WID, or without one until
+#                                 it is the topmost window
 #   kb_wait_for T CMD...          run CMD until it succeeds, at most T seconds
 #   kb_lxqt_panel_conf            write the configuration of an lxqt-panel holding only its
 #                                 StatusNotifierItem host, a 32-pixel bar along the top
@@ -389,6 +402,7 @@ kb_store_file() { echo "$XDG_CONFIG_HOME/Kestrelbar/Kestrelbar.conf"; }
 kb_store_set() { "$KB_STORE_TOOL" - set "$@"; }
 kb_store_get() { "$KB_STORE_TOOL" - get "$@"; }
 
+# shellcheck disable=SC2120 # the scripts may pass the program's arguments
 kb_start_bar() {
     (cd "$KB_E2E_DIR/cwd" && exec "$KB_BIN" "$@") >>"$KB_E2E_DIR/kestrelbar.log" 2>&1 &
     KB_BAR_PID=$!
@@ -402,6 +416,58 @@ kb_stop_bar() {
     wait "$KB_BAR_PID" 2>/dev/null
     KB_BAR_PID=
 }
+
+# Starts the bar and puts its window in `bar` once it maps; empty, and failure, when it does not
+# map within 15 s. Variables set before the call reach the bar.
+kb_start_bar_shown() {
+    kb_start_bar
+    bar=$(kb_wait_window Form1 15)
+}
+
+# The same, for a script that has nothing to test without the bar: when it does not map, the
+# failed check NAME ("the bar maps") ends the script.
+kb_start_bar_or_stop() {
+    kb_start_bar_shown && return 0
+    kb_check "${1:-the bar maps}" false
+    kb_finish
+}
+
+kb_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Ends the bar with SIGTERM; fails when it does not end within five seconds.
+kb_term_bar() {
+    kill -TERM "$KB_BAR_PID" 2>/dev/null
+    kb_wait_for 5 kb_gone "$KB_BAR_PID" || { kill -9 "$KB_BAR_PID" 2>/dev/null; return 1; }
+    wait "$KB_BAR_PID" 2>/dev/null
+    KB_BAR_PID=
+}
+
+# Exit through the menu button of the bar `bar`, answered Yes; it saves the bar's place and
+# page. Fails when the bar has not ended SECONDS (5) after the answer.
+kb_exit_bar() {
+    local bx by question
+    read -r bx by <<<"$(kb_window_pos "$bar")"
+    xdotool mousemove $((bx + 10)) $((by + 10)) click 1
+    kb_wait_menu 5 >/dev/null || return 1
+    xdotool key x
+    question=$(kb_wait_titled Kestrel 5) || return 1
+    xdotool windowactivate --sync "$question" >/dev/null 2>&1
+    kb_wait_for 5 bash -c "[ \"\$(xdotool getactivewindow)\" = $question ]"
+    xdotool key Return
+    kb_wait_for "${1:-5}" kb_gone "$KB_BAR_PID" || return 1
+    wait "$KB_BAR_PID" 2>/dev/null
+    KB_BAR_PID=
+}
+
+# No store and an empty log: the start of a case that brings a store of its own.
+kb_fresh_store() {
+    rm -rf "$XDG_CONFIG_HOME/Kestrelbar"
+    mkdir -p "$XDG_CONFIG_HOME/Kestrelbar"
+    : >"$KB_E2E_DIR/kestrelbar.log"
+}
+
+# The bar's log holds exactly one line matching TEXT (a grep pattern).
+kb_said_once() { [ "$(grep -c -- "$1" "$KB_E2E_DIR/kestrelbar.log")" = 1 ]; }
 
 # shellcheck disable=SC2034 # KB_RUN_STATUS and KB_RUN_MS are for the scripts
 kb_run_again() {
@@ -517,6 +583,43 @@ kb_stacking() {
     # xfwm4 leaves the property off the root window until it stacks a second client.
     xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/^[^#]*#//p' | tr ',' '\n' |
         sed 's/ //g; /^$/d' | while read -r hex; do printf '%d\n' "$hex"; done
+}
+
+# kb_above A B: window A stands above window B (a panel, a dock, may stay above both).
+kb_above() {
+    local order
+    order=$(kb_stacking | grep -nxE "$1|$2" | tr '\n' ' ')
+    [[ $order =~ ^[0-9]+:$2\ [0-9]+:$1\ $ ]]
+}
+
+# kb_open_terminal GEOMETRY: an xterm there, whose window is in `term` once it maps (empty
+# when none maps within 10 s).
+kb_open_terminal() {
+    xterm -geometry "$1" >/dev/null 2>&1 &
+    KB_E2E_PIDS+=($!)
+    term=
+    kb_wait_for 10 bash -c "xdotool search --onlyvisible --class xterm" &&
+        term=$(xdotool search --onlyvisible --class xterm | head -n 1)
+}
+
+# kb_cover [WINDOW]: the terminal `term` activated and raised until it stands above WINDOW,
+# or without one until it is in front of every ordinary window.
+kb_cover() {
+    xdotool windowactivate --sync "$term" >/dev/null 2>&1
+    xdotool windowraise "$term"
+    if [ -n "${1:-}" ]; then
+        kb_wait_for 5 kb_above "$term" "$1"
+    else
+        kb_wait_for 5 kb_is_top "$term"
+    fi
+}
+
+# kb_need TOOL...: ends the script with one line when a tool it needs is not installed.
+kb_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    done
 }
 
 # Panels (dock windows, such as the xfce4-panel of kb_tray_host) stay above every ordinary

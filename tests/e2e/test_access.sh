@@ -23,11 +23,7 @@ xterm_pid=$!
 KB_E2E_PIDS+=("$xterm_pid")
 keeper=$(kb_wait_first 10 "xterm window" xdotool search --onlyvisible --pid "$xterm_pid")
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 read -r bx by <<<"$(kb_window_pos "$bar")"
 
 # Reads one window's tree (or every window's) into a file; its lines are

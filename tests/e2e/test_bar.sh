@@ -30,15 +30,11 @@ kb_store_set Settings 窓X 1500 Settings 窓Y 3000 Settings DefPage 2 \
     Page2 AppName3 "Note" Page2 AppPath3 "$scripts/note.sh" \
     Page2 AppPath4 "$scripts/$odd_name"
 
-kb_start_bar
-if ! wid=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 kb_check "the bar maps" true
-kb_check "at the stored position (1500, 3000 twips)" [ "$(kb_window_pos "$wid")" = "100 200" ]
-kb_check "400 x 20 pixels" [ "$(kb_window_size "$wid")" = "400 20" ]
-kb_check "kept off the taskbar" bash -c "xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+kb_check "at the stored position (1500, 3000 twips)" [ "$(kb_window_pos "$bar")" = "100 200" ]
+kb_check "400 x 20 pixels" [ "$(kb_window_size "$bar")" = "400 20" ]
+kb_check "kept off the taskbar" bash -c "xprop -id $bar _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
 
 # Button i (0-based) covers x = 24 + 8i .. 32 + 8i, y = 4 .. 16 of the bar.
 button_x() { echo $((100 + 24 + 8 * $1 + 4)); }
@@ -80,15 +76,15 @@ kb_check "a button without a path leaves the bar running" kill -0 "$KB_BAR_PID"
 xdotool mousemove 120 210 sleep 0.1 mousedown 1 sleep 0.1
 for step in 1 2 3 4 5; do xdotool mousemove $((120 + 10 * step)) $((210 + 6 * step)) sleep 0.05; done
 xdotool mouseup 1
-at_150_230() { [ "$(kb_window_pos "$wid")" = "150 230" ]; }
+at_150_230() { [ "$(kb_window_pos "$bar")" = "150 230" ]; }
 kb_wait_for 5 at_150_230
-kb_check "a left drag on the background moves the bar" [ "$(kb_window_pos "$wid")" = "150 230" ]
+kb_check "a left drag on the background moves the bar" [ "$(kb_window_pos "$bar")" = "150 230" ]
 xdotool mousemove 170 240 sleep 0.1 mousedown 3 mousemove 250 300 sleep 0.1 mouseup 3
 sleep 0.3
-kb_check "a right drag does not" [ "$(kb_window_pos "$wid")" = "150 230" ]
+kb_check "a right drag does not" [ "$(kb_window_pos "$bar")" = "150 230" ]
 
 # Another window on top of the bar; the menu's first item, Show, brings the bar to the front.
-not_top() { ! kb_is_top "$wid"; }
+not_top() { ! kb_is_top "$bar"; }
 xterm_pid=
 if command -v xterm >/dev/null; then
     # Over the right half of the bar, clear of its menu button.
@@ -108,25 +104,25 @@ show_from_menu() {
     xdotool key Down key Return
     kb_wait_gone "$menu" 5
 }
-state_has_above() { kb_wm_state "$wid" | grep -qx _NET_WM_STATE_ABOVE; }
+state_has_above() { kb_wm_state "$bar" | grep -qx _NET_WM_STATE_ABOVE; }
 state_not_above() { ! state_has_above; }
 
 kb_check "the menu opens and closes on Show" show_from_menu
-kb_check "Show raises the bar above the other window" kb_wait_for 5 kb_is_top "$wid"
+kb_check "Show raises the bar above the other window" kb_wait_for 5 kb_is_top "$bar"
 kb_check "without keeping it always on top (FormTopMost missing)" state_not_above
-kb_check "the bar keeps its window" [ "$(kb_wait_window Form1 2)" = "$wid" ]
+kb_check "the bar keeps its window" [ "$(kb_wait_window Form1 2)" = "$bar" ]
 
 # Written by another process while the bar runs: seen at the next read.
 kb_store_set Settings FormTopMost 1
 kb_check "the menu opens and closes on Show again" show_from_menu
 kb_check "with FormTopMost 1 the bar stays always on top" kb_wait_for 5 state_has_above
-kb_check "still the same window after SetTopMost" [ "$(kb_wait_window Form1 2)" = "$wid" ]
-kb_check "still at its place" [ "$(kb_window_pos "$wid")" = "150 230" ]
+kb_check "still the same window after SetTopMost" [ "$(kb_wait_window Form1 2)" = "$bar" ]
+kb_check "still at its place" [ "$(kb_window_pos "$bar")" = "150 230" ]
 
 kb_store_set Settings FormTopMost 0
 kb_check "the menu opens and closes on Show a third time" show_from_menu
 kb_check "with FormTopMost 0 it leaves the always-on-top layer" kb_wait_for 5 state_not_above
-kb_check "and stays in front" kb_wait_for 5 kb_is_top "$wid"
-kb_check "and keeps its window" [ "$(kb_wait_window Form1 2)" = "$wid" ]
+kb_check "and stays in front" kb_wait_for 5 kb_is_top "$bar"
+kb_check "and keeps its window" [ "$(kb_wait_window Form1 2)" = "$bar" ]
 
 kb_finish

@@ -13,11 +13,7 @@ kb_mark_script "$KB_E2E_DIR/item.sh" "$ran"
 kb_store_set Page1 AppName1 Marker Page1 AppPath1 "$KB_E2E_DIR/item.sh" \
     Page2 BtnColor1 255 Settings FormTopMost 1 Settings 窓X 1500 Settings 窓Y 1500
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 on_top() { kb_wm_state "$bar" | grep -qx _NET_WM_STATE_ABOVE; }
 # The keyboard onto a push button without pressing it: the button goes down under the

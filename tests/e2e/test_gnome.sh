@@ -8,9 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 
 extension=ubuntu-appindicators@ubuntu.com
-for tool in gnome-shell gsettings dbus-daemon dbus-send xdotool xprop xterm; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+kb_need gnome-shell gsettings dbus-daemon dbus-send xdotool xprop xterm
 [ -d "/usr/share/gnome-shell/extensions/$extension" ] ||
     { echo "FAIL: gnome-shell-extension-appindicator is not installed" >&2; exit 1; }
 [ -x "$KB_BIN" ] || { echo "FAIL: no program at $KB_BIN" >&2; exit 1; }
@@ -64,17 +62,8 @@ entry_id() {
     menu_call GetLayout int32:0 int32:-1 array:string:label 2>/dev/null |
         awk -v want="$1" '/int32 [0-9]+/ { id = $2 } index($0, "\"" want) { print id; exit }'
 }
-cover() {
-    xdotool windowactivate --sync "$term" >/dev/null 2>&1
-    xdotool windowraise "$term"
-    kb_wait_for 5 kb_is_top "$term"
-}
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps on GNOME's Xwayland" false
-    kb_finish
-fi
+kb_start_bar_or_stop "the bar maps on GNOME's Xwayland"
 kb_check "the extension hosts the icon" kb_wait_for 10 kb_sni_item
 # On a busy machine the extension drops an item it set up before it knew the owner of the
 # item's name (an error in its own handling); the bar registers the item again.
@@ -84,12 +73,8 @@ kb_check "... with the program's tip" bash -c "$(declare -f kb_sni_item kb_sni_i
 kb_check "... and a menu of the bar's entries" bash -c \
     "$(declare -f kb_sni_item kb_sni_item_get kb_sni_watcher_get menu_call); menu_call GetLayout int32:0 int32:-1 array:string:label | grep -q '\"終了'"
 
-xterm -geometry 100x40+0+0 >/dev/null 2>&1 &
-KB_E2E_PIDS+=($!)
-term=
-kb_wait_for 10 bash -c "xdotool search --onlyvisible --class xterm" &&
-    term=$(xdotool search --onlyvisible --class xterm | head -n 1)
-kb_check "a terminal covers the bar" cover
+kb_open_terminal 100x40+0+0
+kb_check "a terminal covers the bar" kb_cover
 show_entry() { # the menu's 表示, clicked; true once the bar is in front
     local show
     show=$(entry_id 表示)
@@ -99,7 +84,7 @@ show_entry() { # the menu's 表示, clicked; true once the bar is in front
 kb_check "the menu's 表示 brings the bar to front" kb_wait_for 10 show_entry
 
 # A desktop shortcut runs kestrelbar: that start hands over to this bar and ends.
-kb_check "a terminal covers the bar again" cover
+kb_check "a terminal covers the bar again" kb_cover
 kb_run_again
 kb_check "the shortcut's kestrelbar ends at once, status 0" [ "$KB_RUN_STATUS" = 0 ]
 kb_check "... and brings the bar to front" kb_wait_for 5 kb_is_top "$bar"

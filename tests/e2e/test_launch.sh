@@ -53,11 +53,7 @@ kb_store_set Settings 窓X 1500 Settings 窓Y 3000 Settings DefPage 1 \
     Page1 AppPath3 "$apps/odd.desktop"
 
 # A Japanese user's messages; the rest of the locale as in every other run.
-LANGUAGE='' LC_ALL='' LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8 kb_start_bar
-if ! kb_wait_window Form1 15 >/dev/null; then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+LANGUAGE='' LC_ALL='' LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8 kb_start_bar_or_stop
 # Button i (0-based) of the bar at 100, 200.
 button_x() { echo $((100 + 24 + 8 * $1 + 4)); }
 click_button() { xdotool mousemove "$(button_x "$1")" 210 sleep 0.1 click 1; }

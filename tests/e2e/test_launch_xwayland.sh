@@ -5,9 +5,7 @@
 # startup id as its activation token as well.
 # e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
-for tool in mutter dbus-run-session xdotool xprop xterm; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+kb_need mutter dbus-run-session xdotool xprop xterm
 kb_e2e_scratch
 
 dbus-run-session -- mutter --wayland --headless --virtual-monitor 1280x800 \
@@ -51,11 +49,7 @@ StartupNotify=true
 EOF
 kb_store_set Settings 窓X 1500 Settings 窓Y 3000 Settings DefPage 1 \
     Page1 AppPath1 "$KB_E2E_DIR/recorder.desktop"
-kb_start_bar
-if ! kb_wait_window Form1 15 >/dev/null; then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 
 xterm -geometry 40x10+600+300 -e sleep 60 &
 xterm_pid=$!

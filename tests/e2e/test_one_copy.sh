@@ -67,12 +67,8 @@ kb_check "nor recorded for the display" [ ! -e "$HOME/.dbus" ]
 
 # --- A session bus: the second start hands over.
 kb_session_bus copies
-kb_start_bar
+kb_start_bar_or_stop "the first copy's bar maps"
 first=$KB_BAR_PID
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the first copy's bar maps" false
-    kb_finish
-fi
 has_icon() { [ -n "$(tray_icons)" ]; }
 kb_check "the first copy shows its icon" kb_wait_for 10 has_icon
 xterm -geometry 80x10+0+150 -e sleep 60 &

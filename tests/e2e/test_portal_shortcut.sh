@@ -14,9 +14,7 @@ source "$(dirname "$0")/lib.sh"
 
 portal_kde=/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
 portal=/usr/libexec/xdg-desktop-portal
-for tool in kwin_wayland dbus-daemon dbus-send xterm "$portal_kde" "$portal"; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+kb_need kwin_wayland dbus-daemon dbus-send xterm "$portal_kde" "$portal"
 
 kb_e2e_start 1024x768
 started=$SECONDS
@@ -95,12 +93,6 @@ invoke() {
     dbus-send --session --print-reply --dest=org.kde.kglobalaccel "/component/$1" \
         org.kde.kglobalaccel.Component.invokeShortcut string:show-bar string:default >/dev/null
 }
-# A terminal over the bar, on top.
-cover() {
-    xdotool windowactivate --sync "$term" >/dev/null 2>&1
-    xdotool windowraise "$term"
-    kb_wait_for 5 kb_is_top "$term"
-}
 
 kb_start_bar
 bar_started=$SECONDS
@@ -115,12 +107,8 @@ kb_check "the start says the desktop keeps Ctrl+M, and where to change it" \
 first_opened=$(settings_opened)
 kb_log "the first start opened the desktop's shortcut settings $first_opened time(s)"
 
-xterm -geometry 120x40+0+0 >/dev/null 2>&1 &
-KB_E2E_PIDS+=($!)
-term=
-kb_wait_for 10 bash -c "xdotool search --onlyvisible --class xterm" &&
-    term=$(xdotool search --onlyvisible --class xterm | head -n 1)
-kb_check "a terminal covers the bar" cover
+kb_open_terminal 120x40+0+0
+kb_check "a terminal covers the bar" kb_cover
 invoke kestrelbar_CTRL_m
 kb_check "the desktop's shortcut brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
 # press KEYS...: evdev key codes pressed together on KWin's seat, as a keyboard would.
@@ -129,7 +117,7 @@ press() {
     WAYLAND_DISPLAY=kb-e2e-wayland "$fake_keys" "$@" 2>>"$KB_E2E_DIR/fake-keys.log"
 }
 if [ -x "$fake_keys" ]; then
-    kb_check "a terminal covers the bar (keys)" cover
+    kb_check "a terminal covers the bar (keys)" kb_cover
     t0=$(date +%s%N)
     press 29 50 # Left Ctrl, M
     kb_check "Ctrl+M pressed on KWin brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
@@ -144,7 +132,7 @@ kb_start_bar
 bar=$(kb_wait_window Form1 15)
 kb_check "a second start is told what is bound" kb_wait_for 10 noted 2
 kb_check "... and opens no settings window" [ "$(settings_opened)" = "$first_opened" ]
-kb_check "a terminal covers the bar (second start)" cover
+kb_check "a terminal covers the bar (second start)" kb_cover
 invoke kestrelbar_CTRL_m
 kb_check "the shortcut still brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
 
@@ -157,14 +145,14 @@ if form3=$(kb_wait_window Form3); then
     kb_click_in "$form3" 300 354
     kb_check "OK closes the dialog" kb_wait_gone "$form3"
     kb_check "OK rebinds show-bar to Ctrl+K" kb_wait_for 10 bound kestrelbar_CTRL_k Ctrl+K
-    kb_check "a terminal covers the bar again" cover
+    kb_check "a terminal covers the bar again" kb_cover
     invoke kestrelbar_CTRL_m 2>/dev/null
     sleep 0.3
     kb_check "the old session's shortcut no longer raises the bar" kb_is_top "$term"
     invoke kestrelbar_CTRL_k
     kb_check "the rebound shortcut brings the bar to front" kb_wait_for 5 kb_is_top "$bar"
     if [ -x "$fake_keys" ]; then
-        kb_check "a terminal covers the bar (keys again)" cover
+        kb_check "a terminal covers the bar (keys again)" kb_cover
         press 29 50
         sleep 0.3
         kb_check "Ctrl+M no longer raises the bar" kb_is_top "$term"
@@ -189,7 +177,7 @@ bar=$(kb_wait_window Form1 15)
 kb_check "after a restart the bar is told what is bound" kb_wait_for 10 noted 4
 kb_check "... the desktop still holds Ctrl+K" bound kestrelbar_CTRL_k Ctrl+K
 kb_check "... and no start opened a settings window" [ "$(settings_opened)" = "$first_opened" ]
-kb_check "a terminal covers the bar (after the restart)" cover
+kb_check "a terminal covers the bar (after the restart)" kb_cover
 invoke kestrelbar_CTRL_k
 kb_check "the shortcut brings the bar to front after the restart" kb_wait_for 5 kb_is_top "$bar"
 kb_stop_bar

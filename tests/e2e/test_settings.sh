@@ -6,11 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 kb_e2e_start 1024x768
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 kb_check "the bar maps" true
 
 # The settings button covers 360..391, 4..17 of the bar.

@@ -8,9 +8,7 @@
 # e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 
-for tool in lxqt-panel dbus-daemon gdbus xterm; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+kb_need lxqt-panel dbus-daemon gdbus xterm
 
 kb_e2e_start 1024x768
 kb_session_bus later
@@ -37,16 +35,6 @@ docked() {
     return 1
 }
 not_docked() { ! docked; }
-above() {
-    local order
-    order=$(kb_stacking | grep -nxE "$1|$2" | tr '\n' ' ')
-    [[ $order =~ ^[0-9]+:$2\ [0-9]+:$1\ $ ]]
-}
-cover() {
-    xdotool windowactivate --sync "$term" >/dev/null 2>&1
-    xdotool windowraise "$term"
-    kb_wait_for 5 above "$term" "$bar"
-}
 export -f kb_sni_watcher_get kb_sni_item
 kb_lxqt_panel_conf
 panel_pid=
@@ -57,11 +45,7 @@ start_panel() {
     kb_wait_for 20 host_registered
 }
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 kb_check "with no watcher the icon is docked in icewm's tray" kb_wait_for 10 docked
 
 kb_check "a panel started later hosts items" start_panel
@@ -75,17 +59,13 @@ for entry in '表示(_S)' '設定' 'バージョン情報' 'ヘルプ' '終了(_
 done
 show_id=$(grep -oP "\(\K[0-9]+(?=, \{[^}]*'label': <'表示)" <<<"$layout" | head -n 1)
 
-xterm -geometry 100x40+0+40 >/dev/null 2>&1 &
-KB_E2E_PIDS+=($!)
-term=
-kb_wait_for 10 bash -c "xdotool search --onlyvisible --class xterm" &&
-    term=$(xdotool search --onlyvisible --class xterm | head -n 1)
-kb_check "a terminal covers the bar" cover
+kb_open_terminal 100x40+0+40
+kb_check "a terminal covers the bar" kb_cover "$bar"
 item_call /MenuBar com.canonical.dbusmenu.Event "${show_id:-0}" clicked '<0>' 0 >/dev/null
-kb_check "the menu's Show entry, clicked, brings the bar to front" kb_wait_for 5 above "$bar" "$term"
-kb_check "a terminal covers the bar again" cover
+kb_check "the menu's Show entry, clicked, brings the bar to front" kb_wait_for 5 kb_above "$bar" "$term"
+kb_check "a terminal covers the bar again" kb_cover "$bar"
 item_call - org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
-kb_check "an activation brings the bar to front" kb_wait_for 5 above "$bar" "$term"
+kb_check "an activation brings the bar to front" kb_wait_for 5 kb_above "$bar" "$term"
 sleep 0.3
 kb_check "no menu of the program's own opened" [ -z "$(kb_find_menus)" ]
 

@@ -8,9 +8,7 @@
 # e2e window managers: icewm
 source "$(dirname "$0")/lib.sh"
 
-for tool in lxqt-panel dbus-daemon dbus-send xterm; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+kb_need lxqt-panel dbus-daemon dbus-send xterm
 
 kb_e2e_start 1024x768
 started=$SECONDS
@@ -28,17 +26,6 @@ kb_session_bus panel
 host_registered() { kb_sni_watcher_get IsStatusNotifierHostRegistered | grep -q 'boolean true'; }
 no_item() { ! kb_sni_item >/dev/null; }
 export -f kb_sni_item kb_sni_item_get kb_sni_watcher_get
-# above A B: window A stands above window B (the panel, a dock, stays above both).
-above() {
-    local order
-    order=$(kb_stacking | grep -nxE "$1|$2" | tr '\n' ' ')
-    [[ $order =~ ^[0-9]+:$2\ [0-9]+:$1\ $ ]]
-}
-cover() {
-    xdotool windowactivate --sync "$term" >/dev/null 2>&1
-    xdotool windowraise "$term"
-    kb_wait_for 5 above "$term" "$bar"
-}
 # host_menu KEYS...: opens the panel's menu for the icon and picks an entry with the keys.
 host_menu() {
     xdotool mousemove "$icon_x" "$icon_y" click 3
@@ -66,11 +53,7 @@ kb_log "host ready in $((SECONDS - started)) s"
 # The single item stands at the panel's right end.
 icon_x=$((1024 - 16))
 icon_y=16
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 kb_check "the item is registered with the host" kb_wait_for 10 kb_sni_item
 kb_check "the item's tip is the program's" bash -c "kb_sni_item_get ToolTip | grep -q '\"Brindle Kestrelbar\"'"
 kb_check "the item carries the icon at 16, 32 and 48 pixels" bash -c \
@@ -82,18 +65,14 @@ shown() {
 }
 kb_check "the panel shows the icon" kb_wait_for 5 shown
 
-xterm -geometry 100x40+0+0 >/dev/null 2>&1 &
-KB_E2E_PIDS+=($!)
-term=
-kb_wait_for 10 bash -c "xdotool search --onlyvisible --class xterm" &&
-    term=$(xdotool search --onlyvisible --class xterm | head -n 1)
-kb_check "a terminal covers the bar" cover
+kb_open_terminal 100x40+0+0
+kb_check "a terminal covers the bar" kb_cover "$bar"
 xdotool mousemove "$icon_x" "$icon_y" click 1
-kb_check "a left click on the icon brings the bar to front" kb_wait_for 5 above "$bar" "$term"
+kb_check "a left click on the icon brings the bar to front" kb_wait_for 5 kb_above "$bar" "$term"
 
-kb_check "a terminal covers the bar again" cover
+kb_check "a terminal covers the bar again" kb_cover "$bar"
 kb_check "a right click opens the host's menu" host_menu Down Return
-kb_check "its first entry, Show, brings the bar to front" kb_wait_for 5 above "$bar" "$term"
+kb_check "its first entry, Show, brings the bar to front" kb_wait_for 5 kb_above "$bar" "$term"
 sleep 0.3
 kb_check "no menu of the program's own opens beside it" [ -z "$(kb_find_menus)" ]
 

@@ -19,11 +19,7 @@ KB_E2E_PIDS+=("$xterm_pid")
 keeper=$(kb_wait_first 10 "xterm window" xdotool search --onlyvisible --pid "$xterm_pid")
 kb_check "the xterm maps" [ -n "$keeper" ]
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps" false
-    kb_finish
-fi
+kb_start_bar_or_stop
 kb_check "the bar maps" true
 
 # The focus goes back to the terminal before the pointer comes to the bar.

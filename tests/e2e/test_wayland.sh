@@ -17,11 +17,7 @@ chmod +x "$KB_E2E_DIR/note.sh"
 kb_store_set Settings 窓X 1500 Settings 窓Y 3000 \
     Page1 AppName1 "Note" Page1 AppPath1 "$KB_E2E_DIR/note.sh"
 
-kb_start_bar
-if ! bar=$(kb_wait_window Form1 15); then
-    kb_check "the bar maps as an X11 window" false
-    kb_finish
-fi
+kb_start_bar_or_stop "the bar maps as an X11 window"
 kb_check "the bar maps as an X11 window" true
 kb_check "at its stored place (1500, 3000 twips)" [ "$(kb_window_pos "$bar")" = "100 200" ]
 kb_check "kept off the taskbar" bash -c "xprop -id $bar _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"

@@ -1,6 +1,6 @@
 // Any file named *.desktop can be put on a button, so its parser and Exec splitter must take
 // whatever bytes they are given: no crash, no hang, and a launch plan only with a program.
-#include "formats/desktop_entry.h"
+#include "formats/desktop_exec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     }
     if (command == QLatin1String("actions")) actions(*store);
     if (command == QLatin1String("hold")) {
-        QLockFile lock(store->filePath() + QStringLiteral(".lock"));
+        QLockFile lock(store->location() + QStringLiteral(".lock"));
         if (!lock.tryLock(5000)) return 1;
         std::puts("held");
         std::fflush(stdout);

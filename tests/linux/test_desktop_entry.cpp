@@ -1,8 +1,12 @@
 #include "formats/desktop_entry.h"
+#include "formats/desktop_exec.h"
+#include "platform/linux/file_facts_linux.h"
+#include "platform/linux/icon_theme_linux.h"
 #include "platform/linux/shell_linux.h"
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +50,7 @@ private slots:
     void localisedNames_data();
     void localisedNames();
     void iconFromAbsolutePath();
+    void iconsOfEntriesAsFileFacts();
     void shellStartsRealEntry();
 };
 
@@ -385,6 +390,39 @@ void TestDesktopEntry::iconFromAbsolutePath() {
 
     QVERIFY(writeFile(entry, "[Desktop Entry]\nType=Application\nExec=x\n"));
     QVERIFY(desktopEntryIcon(entry, 32).isNull());
+}
+
+void TestDesktopEntry::iconsOfEntriesAsFileFacts() {
+    QTemporaryDir dir;
+    // A small icon theme of the test's own, so that the lookup by name has something to find.
+    const QString themeDir = dir.filePath("icons/kbtest");
+    QVERIFY(QDir().mkpath(themeDir + "/32x32/apps"));
+    QVERIFY(
+        writeFile(themeDir + "/index.theme",
+                  "[Icon Theme]\nName=kbtest\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\n"));
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(themeDir + "/32x32/apps/kbtest-app.png"));
+    QIcon::setThemeSearchPaths({dir.filePath("icons")});
+    QIcon::setThemeName(QStringLiteral("kbtest"));
+
+    QVERIFY(writeFile(dir.filePath("themed.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=T\nExec=true\nIcon=kbtest-app\n"));
+    QVERIFY(writeFile(dir.filePath("byfile.desktop"),
+                      "[Desktop Entry]\nName=F\nIcon=" +
+                          QFile::encodeName(QFINDTESTDATA("../data/icons/two_sizes.ico")) + "\n"));
+    QVERIFY(writeFile(dir.filePath("other-group.desktop"),
+                      "[Desktop Action x]\nIcon=kbtest-app\n[Desktop Entry]\nName=N\n"));
+    QVERIFY(
+        writeFile(dir.filePath("unknown.desktop"), "[Desktop Entry]\nIcon=kbtest-nothing-such\n"));
+
+    LinuxFileFacts files;
+    QImage themed = files.extractIcon(dir.filePath("themed.desktop"));
+    QCOMPARE(themed.size(), QSize(32, 32));
+    QCOMPARE(themed.pixel(16, 16), qRgb(255, 0, 0));
+    QCOMPARE(files.extractIcon(dir.filePath("byfile.desktop")).pixel(10, 10), qRgb(0, 0, 255));
+    QVERIFY(files.extractIcon(dir.filePath("other-group.desktop")).isNull());
+    QVERIFY(files.extractIcon(dir.filePath("unknown.desktop")).isNull());
 }
 
 // The shell starts the program an entry describes, with the entry's arguments and working

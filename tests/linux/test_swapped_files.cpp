@@ -4,6 +4,7 @@
 // two; one that examines what it opened never does.
 #include "formats/desktop_entry.h"
 #include "formats/ini_reader.h"
+#include "platform/linux/icon_theme_linux.h"
 #include "skin/skin_picture.h"
 
 #include <QApplication>

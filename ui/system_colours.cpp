@@ -1,3 +1,5 @@
+#include "ui/system_colours.h"
+
 #include "base/colours.h"
 
 #include <QApplication>
@@ -51,12 +53,6 @@ QColor systemColour(int index) {
 QColor toQColor(std::uint32_t value) {
     if (value & kSystemColourFlag) return systemColour(static_cast<int>(value & 0xFF));
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-std::uint32_t fromQColor(const QColor& colour) {
-    QColor c = colour.toRgb();
-    return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
-           (static_cast<std::uint32_t>(c.blue()) << 16);
 }
 
 } // namespace kb
