@@ -62,8 +62,7 @@ bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
 }
 
 QIcon QtTray::icon(quint32 handle) const {
-    if (handle == 0 || handle > static_cast<quint32>(iconHandles_.size())) return {};
-    return iconHandles_.at(handle - 1);
+    return iconHandles_.icon(handle);
 }
 
 void QtTray::setReceiver(quint32 hwnd, Notify receiver) {
@@ -71,10 +70,7 @@ void QtTray::setReceiver(quint32 hwnd, Notify receiver) {
 }
 
 quint32 QtTray::iconHandle(const QIcon& icon) {
-    for (qsizetype i = 0; i < iconHandles_.size(); ++i)
-        if (iconHandles_.at(i).cacheKey() == icon.cacheKey()) return static_cast<quint32>(i + 1);
-    iconHandles_.append(icon);
-    return static_cast<quint32>(iconHandles_.size());
+    return iconHandles_.handle(icon);
 }
 
 void QtTray::deliver(quint32 owner, int code) {

@@ -3,9 +3,11 @@
 // and the file services' refusals.
 #include "bar/launcher_bar.h"
 #include "hotkey/hotkey_watcher.h"
+#include "platform/notify_icon_record.h"
 #include "platform/win/key_state_win.h"
 #include "platform/win/running_copy_win.h"
 #include "platform/win/shell_win.h"
+#include "platform/win/tray_win.h"
 #include "platform/win/window_system_win.h"
 #include "system/open_regular.h"
 #include "system/replace_file.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -227,6 +230,43 @@ private slots:
         WinShell shell;
         QVERIFY(!shell.execute(nullptr, "open", QDir::toNativeSeparators(f.fileName()), {}));
         QCOMPARE(shell.lastResult, 31LL); // SE_ERR_NOASSOC
+    }
+
+    // The shell's notifications reach the icon's owner as the mouse messages its handler
+    // takes; the icon is the shell's until it is deleted.
+    void trayPassesTheShellsNotificationsOn_data() {
+        QTest::addColumn<unsigned>("event");
+        QTest::addColumn<int>("code");
+        QTest::newRow("double click") << unsigned(WM_LBUTTONDBLCLK) << 515;
+        QTest::newRow("context menu stands for the right button")
+            << unsigned(WM_CONTEXTMENU) << 516;
+        QTest::newRow("left click") << unsigned(NIN_SELECT) << 513;
+        QTest::newRow("mouse move: not passed on") << unsigned(WM_MOUSEMOVE) << 0;
+        QTest::newRow("right button down: the menu waits for the release")
+            << unsigned(WM_RBUTTONDOWN) << 0;
+    }
+    void trayPassesTheShellsNotificationsOn() {
+        QFETCH(unsigned, event);
+        QFETCH(int, code);
+        WinTray tray;
+        QList<int> codes;
+        tray.setReceiver(7, [&](int c) { codes.append(c); });
+        NotifyIconRecord record;
+        record.hWnd = 7;
+        record.uID = 1;
+        record.uFlags =
+            NotifyIconRecord::kMessage | NotifyIconRecord::kIcon | NotifyIconRecord::kTip;
+        record.uCallbackMessage = 0x200;
+        record.hIcon = tray.iconHandle(QApplication::style()->standardIcon(QStyle::SP_DesktopIcon));
+        record.tip = QStringLiteral("Brindle Kestrelbar");
+        QVERIFY(tray.notifyIcon(Tray::kAdd, record.encode()));
+        QVERIFY(!tray.notifyIcon(Tray::kAdd, record.encode())); // once per owner and id
+        tray.notification(1, event);
+        QCOMPARE(codes, code ? QList<int>{code} : QList<int>{});
+        tray.notification(2, WM_LBUTTONDBLCLK); // no such icon
+        QCOMPARE(codes.size(), code ? 1 : 0);
+        QVERIFY(tray.notifyIcon(Tray::kDelete, record.encode()));
+        QVERIFY(!tray.notifyIcon(Tray::kDelete, record.encode()));
     }
 
     void secondStartHandsOverToTheFirst() {
