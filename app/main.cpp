@@ -28,13 +28,17 @@ int main(int argc, char** argv) {
     // Answered before anything looks for a display or a running copy, so both work from any
     // terminal and never start or raise a bar.
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    switch (kb::commandLineRequest(arguments)) {
+    std::string refused;
+    switch (kb::commandLineRequest(arguments, &refused)) {
     case kb::CommandLineRequest::Help:
         std::fputs(kb::commandLineHelp().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     case kb::CommandLineRequest::Version:
         std::fputs(kb::commandLineVersion(KB_VERSION).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    case kb::CommandLineRequest::Refused:
+        std::fputs(kb::commandLineRefusal(refused).c_str(), stderr);
+        return 2;
     case kb::CommandLineRequest::RunBar:
         break;
     }

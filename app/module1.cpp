@@ -8,6 +8,7 @@
 #include "base/store_schema.h"
 #include "dialogs/about_box.h"
 #include "dialogs/colour_picker.h"
+#include "dialogs/help_window.h"
 #include "dialogs/page_switcher.h"
 #include "dialogs/settings_dialog.h"
 
@@ -27,6 +28,7 @@ struct Module1::Windows {
     LazyWindow<Form5> form5;
     LazyWindow<Form6> form6;
     LazyWindow<frmTTP> tip;
+    LazyWindow<HelpWindow> help;
 };
 
 Module1::Module1(const Platform& platform, SettingsStore& store)
@@ -39,7 +41,8 @@ Module1::Module1(const Platform& platform, SettingsStore& store)
 
 Module1::~Module1() {
     // Windows still open go with the context, so that none outlives the services it uses.
-    for (QWidget* w : {static_cast<QWidget*>(windows_->tip.existing()),
+    for (QWidget* w : {static_cast<QWidget*>(windows_->help.existing()),
+                       static_cast<QWidget*>(windows_->tip.existing()),
                        static_cast<QWidget*>(windows_->form3.existing()),
                        static_cast<QWidget*>(windows_->form1.existing()),
                        static_cast<QWidget*>(windows_->form2.existing())})
@@ -110,6 +113,12 @@ Form3* Module1::existingForm3() const {
 }
 frmTTP* Module1::existingTip() const {
     return windows_->tip.existing();
+}
+HelpWindow* Module1::existingHelpWindow() const {
+    return windows_->help.existing();
+}
+void Module1::ShowHelpWindow(const QString& document) {
+    windows_->help.get(*this)->showDocument(document);
 }
 
 } // namespace kb

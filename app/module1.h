@@ -19,6 +19,7 @@ class Form4;
 class Form5;
 class Form6;
 class frmTTP;
+class HelpWindow;
 template <typename W> class LazyWindow;
 
 // The one application context: the state the windows share, the platform services, the
@@ -59,6 +60,8 @@ public:
     // already open without modality.
     void ShowSettingsModal();
     void ShowAboutModal();
+    // The help document in the program's own window, brought to the front when it is open.
+    void ShowHelpWindow(const QString& document);
     // Sets the page switcher to CurPage and shows it modally.
     void ShowPageSwitcher();
     // The folder the user picks, or the empty text.
@@ -94,6 +97,7 @@ public:
     Form2* existingForm2() const;
     Form3* existingForm3() const;
     frmTTP* existingTip() const;
+    HelpWindow* existingHelpWindow() const;
 
 private:
     struct Windows;

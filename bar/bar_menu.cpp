@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace kb {
 
@@ -30,6 +31,13 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+void helpMissing(Module1& app, QWidget* owner) {
+    app.platform().boxes->show(owner,
+                               QStringLiteral("ヘルプ ファイルが見つかりません。\n"
+                                              "Kestrelbar をインストールし直してください。"),
+                               mb::kOk | mb::kIconWarning, QStringLiteral("Kestrel"));
+}
 
 } // namespace
 
@@ -68,20 +76,30 @@ void Form1::Mn_about_Click() {
 }
 
 void Form1::mn_help_Click() {
-    QString problem;
-    switch (app_.platform().help->show(this, QString(), Help::kFinder, 0)) {
+    // Where the desktop has no viewer for the document, or its viewer reports that it could
+    // not show it, the program shows it itself: the command never ends in nothing.
+    const QPointer<Form1> self(this);
+    const auto viewerFailed = [self] {
+        if (self) self->showOwnHelp();
+    };
+    switch (app_.platform().help->show(this, QString(), Help::kFinder, 0, viewerFailed)) {
     case Help::Result::Opened:
         return;
-    case Help::Result::Missing:
-        problem = QStringLiteral("ヘルプ ファイルが見つかりません。\n"
-                                 "Kestrelbar をインストールし直してください。");
-        break;
     case Help::Result::NoViewer:
-        problem = QStringLiteral("ヘルプを表示するアプリケーションを起動できませんでした。");
+        showOwnHelp();
+        return;
+    case Help::Result::Missing:
         break;
     }
-    app_.platform().boxes->show(this, problem, mb::kOk | mb::kIconWarning,
-                                QStringLiteral("Kestrel"));
+    helpMissing(app_, this);
+}
+
+void Form1::showOwnHelp() {
+    const QString document = app_.platform().help->document(QString());
+    if (document.isEmpty())
+        helpMissing(app_, this);
+    else
+        app_.ShowHelpWindow(document);
 }
 
 void Form1::Mn_exit_Click() {

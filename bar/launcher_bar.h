@@ -96,6 +96,8 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    // The help document in the program's own window, where the desktop cannot show it.
+    void showOwnHelp();
     void Form_Load();
     void Mainbtn_Click(int index);
     void Picture1_Click();

@@ -87,9 +87,19 @@ QByteArrayView trimmed(QByteArrayView v) {
     return v;
 }
 
+// UTF-8 text as it stands: QString::fromUtf8 would take a leading U+FEFF for a byte-order
+// mark and drop it, but only the file's very start holds one.
+QString decodedText(QByteArrayView utf8) {
+    qsizetype marks = 0;
+    while (utf8.sliced(marks * 3).startsWith("\xEF\xBB\xBF"))
+        ++marks;
+    if (marks == 0) return QString::fromUtf8(utf8);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(utf8.sliced(marks * 3));
+}
+
 // "%XX" and "%UXXXX" stand for a character, '\' for '/'.
 QString unescapedKey(QByteArrayView key) {
-    const QString decoded = QString::fromUtf8(key);
+    const QString decoded = decodedText(key);
     QString result;
     result.reserve(decoded.size());
     const qsizetype size = decoded.size();
@@ -126,10 +136,13 @@ QString unescapedKey(QByteArrayView key) {
     return result;
 }
 
-void escapeKey(const QString& key, QByteArray& out) {
-    for (const QChar qc : key) {
-        const char16_t ch = qc.unicode();
-        if (ch == '/') {
+void escapeKey(QStringView key, QByteArray& out) {
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t ch = key[i].unicode();
+        // A '\' just before the '=' would escape it; a last '/' is written as a character.
+        if (ch == '/' && i == key.size() - 1) {
+            out += "%2F";
+        } else if (ch == '/') {
             out += '\\';
         } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
                    (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.') {
@@ -239,7 +252,7 @@ QString unescapedValue(QByteArrayView str) {
             qsizetype j = i + 1;
             while (j < size && str[j] != '\\' && str[j] != '"' && str[j] != ',')
                 ++j;
-            current += QString::fromUtf8(str.sliced(i, j - i));
+            current += decodedText(str.sliced(i, j - i));
             i = j;
         }
     }
@@ -256,8 +269,19 @@ QString unescapedValue(QByteArrayView str) {
     return items.join(QLatin1Char(','));
 }
 
-void escapeValue(const QString& text, QByteArray& out) {
-    const QString str = text.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + text : text;
+// A character UTF-8 cannot carry as it is, or that a reader may take for a byte-order mark:
+// written as a "\\x" escape, which QSettings reads back as the same character.
+bool escapedAsCode(QStringView str, qsizetype i) {
+    const QChar ch = str[i];
+    if (ch.unicode() == 0xFEFF) return true;
+    if (ch.isHighSurrogate()) return i + 1 == str.size() || !str[i + 1].isLowSurrogate();
+    if (ch.isLowSurrogate()) return i == 0 || !str[i - 1].isHighSurrogate();
+    return false;
+}
+
+void escapeValue(QStringView text, QByteArray& out) {
+    const QString str =
+        text.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + text.toString() : text.toString();
     const qsizetype start = out.size();
     bool needsQuotes = false, escapeNextIfHex = false;
     for (qsizetype i = 0; i < str.size(); ++i) {
@@ -305,10 +329,13 @@ void escapeValue(const QString& text, QByteArray& out) {
                 escapeNextIfHex = true;
             } else if (ch < 0x80) {
                 out += char(ch);
+            } else if (escapedAsCode(str, i)) {
+                out += "\\x" + QByteArray::number(uint(ch), 16);
+                escapeNextIfHex = true;
             } else {
                 // A run of non-ASCII at once, so a pair of surrogates stays one character.
                 qsizetype j = i + 1;
-                while (j < str.size() && str[j].unicode() >= 0x80)
+                while (j < str.size() && str[j].unicode() >= 0x80 && !escapedAsCode(str, j))
                     ++j;
                 out += QStringView(str).sliced(i, j - i).toUtf8();
                 i = j - 1;
@@ -323,15 +350,17 @@ void escapeValue(const QString& text, QByteArray& out) {
 
 } // namespace
 
-Parsed parse(QByteArrayView data) {
-    Parsed result;
-    Keys* keys = &result.sections[QString()];
+bool parseEach(QByteArrayView data, const ValueSink& take) {
+    bool ok = true;
+    // QSettings files a value under "section/key": a '/' in either nests groups, and the part
+    // before the first '/' is the section (none when it is empty).
+    QString head, rest;
     qsizetype pos = 0, start = 0, length = 0, equals = -1;
     while (nextLine(data, pos, start, length, equals)) {
         const QByteArrayView line = data.sliced(start, length);
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
-            if (close < 0) result.ok = false;
+            if (close < 0) ok = false;
             const QByteArrayView name =
                 trimmed(close < 0 ? line.sliced(1) : line.sliced(1, close - 1));
             QString section;
@@ -341,59 +370,77 @@ Parsed parse(QByteArrayView data) {
                 section = QString::fromLatin1(name.sliced(1));
             else
                 section = unescapedKey(name);
-            keys = &result.sections[section];
+            const qsizetype slash = section.indexOf(QLatin1Char('/'));
+            if (slash < 0) {
+                head = section;
+                rest.clear();
+            } else if (slash == 0) {
+                head.clear();
+                rest = section + QLatin1Char('/');
+            } else {
+                head = section.left(slash);
+                rest = section.sliced(slash + 1) + QLatin1Char('/');
+            }
             continue;
         }
         if (equals < 0) {
-            if (!line.startsWith(';')) result.ok = false;
+            if (!line.startsWith(';')) ok = false;
             continue;
         }
         const QString key = unescapedKey(trimmed(data.sliced(start, equals - start)));
         const QString value = unescapedValue(data.sliced(equals + 1, start + length - equals - 1));
-        keys->insert(key, value);
-    }
-    // Nested groups ("[A\B]", "A\B=") are kept where QSettings files them: under the part
-    // before the first '/'.
-    Sections regrouped;
-    for (auto s = result.sections.cbegin(); s != result.sections.cend(); ++s) {
-        for (auto k = s->cbegin(); k != s->cend(); ++k) {
-            const QString full = s.key().isEmpty() ? k.key() : s.key() + QLatin1Char('/') + k.key();
-            const qsizetype slash = full.indexOf(QLatin1Char('/'));
-            if (slash <= 0)
-                regrouped[QString()].insert(full, *k);
-            else
-                regrouped[full.left(slash)].insert(full.sliced(slash + 1), *k);
+        if (!head.isEmpty() || !rest.isEmpty()) {
+            take(head, rest.isEmpty() ? key : rest + key, value);
+            continue;
         }
+        const qsizetype slash = key.indexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            take(QStringView(), key, value);
+        else
+            take(QStringView(key).first(slash), QStringView(key).sliced(slash + 1), value);
     }
-    result.sections = std::move(regrouped);
+    return ok;
+}
+
+Parsed parse(QByteArrayView data) {
+    Parsed result;
+    result.ok = parseEach(data, [&](QStringView section, QStringView key, QStringView value) {
+        result.sections[section.toString()].insert(key.toString(), value.toString());
+    });
     return result;
 }
 
+void Writer::section(QStringView name) {
+    if (!first_) out_ += '\n';
+    first_ = false;
+    if (name.isEmpty()) {
+        out_ += "[General]";
+    } else if (name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+        out_ += "[%General]";
+    } else {
+        out_ += '[';
+        escapeKey(name, out_);
+        out_ += ']';
+    }
+    out_ += '\n';
+}
+
+void Writer::value(QStringView key, QStringView text) {
+    escapeKey(key, out_);
+    out_ += '=';
+    escapeValue(text, out_);
+    out_ += '\n';
+}
+
 QByteArray serialize(const Sections& sections) {
-    QByteArray out;
-    bool first = true;
+    Writer writer;
     for (auto s = sections.cbegin(); s != sections.cend(); ++s) {
         if (s->isEmpty()) continue;
-        if (!first) out += '\n';
-        first = false;
-        if (s.key().isEmpty()) {
-            out += "[General]";
-        } else if (s.key().compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
-            out += "[%General]";
-        } else {
-            out += '[';
-            escapeKey(s.key(), out);
-            out += ']';
-        }
-        out += '\n';
-        for (auto k = s->cbegin(); k != s->cend(); ++k) {
-            escapeKey(k.key(), out);
-            out += '=';
-            escapeValue(*k, out);
-            out += '\n';
-        }
+        writer.section(s.key());
+        for (auto k = s->cbegin(); k != s->cend(); ++k)
+            writer.value(k.key(), *k);
     }
-    return out;
+    return writer.take();
 }
 
 } // namespace kb::ini

@@ -4,6 +4,9 @@
 #include <QByteArrayView>
 #include <QMap>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace kb::ini {
 
@@ -24,11 +27,30 @@ struct Parsed {
 };
 
 // `utf8` without a byte-order mark. A value QSettings reads as a list (a bare comma) reads
-// as its items joined by commas.
+// as its items joined by commas. U+FEFF anywhere in it is a character like any other.
 Parsed parse(QByteArrayView utf8);
 
+// The same, each value handed to `take` in the order of the file with its section and key
+// (a later one of the same section and key replaces the earlier); returns Parsed::ok.
+using ValueSink = std::function<void(QStringView section, QStringView key, QStringView value)>;
+bool parseEach(QByteArrayView utf8, const ValueSink& take);
+
 // The file QSettings writes for these sections, byte for byte: sections and keys in order,
-// a blank line between sections, "\n" line ends.
+// a blank line between sections, "\n" line ends. Where QSettings' own file would not read back
+// the same (a key ending in '/', U+FEFF, a lone surrogate) it is written so that both QSettings
+// and parse() read exactly the text given.
 QByteArray serialize(const Sections& sections);
+
+// serialize() a piece at a time: sections, and the keys of each, in the order they are given.
+class Writer {
+public:
+    void section(QStringView name);
+    void value(QStringView key, QStringView text);
+    QByteArray take() { return std::move(out_); }
+
+private:
+    QByteArray out_;
+    bool first_ = true;
+};
 
 } // namespace kb::ini

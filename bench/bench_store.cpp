@@ -1,6 +1,7 @@
 // Figures for the store at its full size (20 pages x 40 buttons x 4 keys): a read as the hotkey
 // watcher and the hover code do them, a Retag of the bar, one write with its sync to disk, and
-// the settings dialog's OK (six keys and a Retag) beside the same on an empty store.
+// the settings dialog's OK (six keys and a Retag) beside the same on an empty store; then the
+// first read of a store far larger than any the program writes, and the memory it takes.
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
 #include "base/settings_store.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -50,6 +52,39 @@ double okMedian(kb::Module1& app) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return median(ms);
+}
+
+// Resident bytes of this process, where the system tells (-1 elsewhere).
+long long residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+}
+
+// A store far beyond what the program writes, 10 MB of a million short lines: how long a first
+// read takes and what keeping it costs.
+void hugeStore() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Kestrelbar.conf"));
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) return;
+        QByteArray text = "[Settings]\n";
+        for (int n = 0; n < 1000000; ++n)
+            text += "K" + QByteArray::number(1000000 + n) + "=v\n";
+        f.write(text);
+    }
+    const long long before = residentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    kb::SettingsStore store(file);
+    store.read(QStringLiteral("Settings"), QStringLiteral("K1500000"));
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const long long cost = residentBytes() - before;
+    std::printf("store of 10 MB, 1,000,000 lines:     first read %.0f ms, kept in %.1f MB "
+                "(%.1f times the file)\n",
+                ms, static_cast<double>(cost) / 1e6,
+                static_cast<double>(cost) / static_cast<double>(QFileInfo(file).size()));
 }
 
 } // namespace
@@ -103,5 +138,6 @@ int main(int argc, char** argv) {
     std::printf("settings dialog OK, full store:     median %.2f ms (target <= 30 ms; empty "
                 "store %.2f ms)\n",
                 okFull, okEmpty);
+    hugeStore();
     return 0;
 }

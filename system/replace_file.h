@@ -16,13 +16,15 @@ namespace kb {
 // `error`.
 bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* error);
 
-// The number of random letters and digits after "<file>." in the new file's name; both cases of
-// letter appear among them.
-constexpr int kReplaceTemporarySuffix = 6;
-// A new name of that form for `target`, for the file the bytes go to first.
+// A new name for the file the bytes go to first: "<file>.~kb", eleven random lower-case
+// letters and digits, and one more that they determine. No person names a file so, and what a
+// killed save left is told by it from a user's own "<file>.Backup" or ".Copy01".
 QString replaceTemporaryName(const QString& target);
-// The file a replace writes: the path itself, or the file a link there leads to; nothing for a
-// link that leads nowhere.
+// Whether `fileName` (a name alone, no folder) is one that replaceTemporaryName() could have
+// given for `target`.
+bool isReplaceTemporaryName(const QString& target, const QString& fileName);
+// The file a replace writes: the path itself, or the file a link there leads to, also one not
+// made yet; nothing for links that go round in a loop.
 std::optional<QString> replaceTarget(const QString& path);
 
 } // namespace kb

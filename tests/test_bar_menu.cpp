@@ -1,8 +1,13 @@
 #include "app/startup_window.h"
 #include "bar/launcher_bar.h"
+#include "dialogs/help_window.h"
 #include "tests/support/test_support.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 
 using kb::Help;
 using kb::Tray;
@@ -87,27 +92,85 @@ private slots:
         QVERIFY(t.app().existingForm2());
     }
 
+    // The desktop's viewer where it can show the help; the program's own window where it
+    // cannot, at once or when the viewer reports failure later; a box only when the document
+    // itself is missing.
     void help_data() {
         QTest::addColumn<Help::Result>("result");
+        QTest::addColumn<bool>("failsLater");
+        QTest::addColumn<QString>("document");
         QTest::addColumn<bool>("box");
-        QTest::newRow("opened") << Help::Result::Opened << false;
-        QTest::newRow("missing") << Help::Result::Missing << true;
-        QTest::newRow("no viewer") << Help::Result::NoViewer << true;
+        QTest::addColumn<bool>("window");
+        const QString page = QFINDTESTDATA("../docs/help/index.html");
+        QTest::newRow("opened") << Help::Result::Opened << false << page << false << false;
+        QTest::newRow("missing") << Help::Result::Missing << false << QString() << true << false;
+        QTest::newRow("no viewer") << Help::Result::NoViewer << false << page << false << true;
+        QTest::newRow("the viewer fails later")
+            << Help::Result::Opened << true << page << false << true;
+        QTest::newRow("no viewer, and the document gone since")
+            << Help::Result::NoViewer << false << QString() << true << false;
     }
 
     void help() {
         QFETCH(Help::Result, result);
+        QFETCH(bool, failsLater);
+        QFETCH(QString, document);
         QFETCH(bool, box);
+        QFETCH(bool, window);
         TestApp t;
         t.fake.help.result = result;
+        t.fake.help.documentPath = document;
         if (box) t.fake.boxes.expect(kb::mb::kIdOk);
         item(t.app().form1(), "mn_help")->trigger();
         QCOMPARE(t.fake.help.calls.size(), 1);
         QCOMPARE(t.fake.help.calls[0].file, QString());
         QCOMPARE(t.fake.help.calls[0].command, 11u);
         QCOMPARE(t.fake.help.calls[0].data, 0u);
+        if (failsLater) {
+            QVERIFY(!t.app().existingHelpWindow());
+            t.fake.help.viewerFailed();
+        }
         QCOMPARE(t.fake.boxes.shown.size(), box ? 1 : 0);
-        if (box) QCOMPARE(t.fake.boxes.shown[0].caption, QStringLiteral("Kestrel"));
+        if (box) {
+            QCOMPARE(t.fake.boxes.shown[0].caption, QStringLiteral("Kestrel"));
+            QVERIFY(t.fake.boxes.shown[0].text.startsWith(
+                QStringLiteral("ヘルプ ファイルが見つかりません。")));
+        }
+        kb::HelpWindow* own = t.app().existingHelpWindow();
+        QCOMPARE(own != nullptr, window);
+        if (!window) return;
+        QVERIFY(own->isVisible());
+        QCOMPARE(own->windowTitle(), QStringLiteral("Kestrelbar ヘルプ"));
+        QCOMPARE(own->Browser->source(), QUrl::fromLocalFile(document));
+        QCOMPARE(own->Browser->documentTitle(), QStringLiteral("Kestrelbar ヘルプ"));
+        // A second ヘルプ brings the same window forward.
+        item(t.app().form1(), "mn_help")->trigger();
+        if (failsLater) t.fake.help.viewerFailed();
+        QCOMPARE(t.app().existingHelpWindow(), own);
+    }
+
+    // The help's own links move within the page; any other address goes to the shell.
+    void ownHelpFollowsLinks() {
+        TestApp t;
+        QTemporaryDir dir;
+        const QString page = dir.filePath("index.html");
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><a href=\"#far\">a</a><p style=\"margin-top: 4000px\" "
+                "id=\"far\">far</p><a href=\"https://example.org/x\">b</a></body></html>");
+        f.close();
+        t.app().ShowHelpWindow(page);
+        kb::HelpWindow* own = t.app().existingHelpWindow();
+        QVERIFY(own);
+        QUrl far = QUrl::fromLocalFile(page);
+        far.setFragment(QStringLiteral("far"));
+        emit own->Browser->anchorClicked(QUrl(QStringLiteral("#far")));
+        QCOMPARE(own->Browser->source(), far);
+        QVERIFY(own->BackButton->isEnabled());
+        emit own->Browser->anchorClicked(QUrl(QStringLiteral("https://example.org/x")));
+        QCOMPARE(t.fake.shell.calls.size(), 1);
+        QCOMPARE(t.fake.shell.calls[0].file, QStringLiteral("https://example.org/x"));
+        QCOMPARE(own->Browser->source(), far);
     }
 
     void showRaisesTheBar() {

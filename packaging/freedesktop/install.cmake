@@ -62,8 +62,15 @@ foreach(pair "${kb_generated}/kestrelbar.1|kestrelbar.1.gz"
     list(APPEND kb_compressed ${kb_generated}/${name})
 endforeach()
 add_custom_target(kb_compressed_docs ALL DEPENDS ${kb_compressed})
+# Installing and packaging work after building the program alone.
+add_dependencies(kestrelbar kb_compressed_docs)
 install(FILES ${kb_generated}/kestrelbar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${kb_generated}/changelog.Debian.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+# The package names the project's addresses where the about box does: a build with a real
+# home sets KB_CONTACT_MAIL and KB_HOMEPAGE once for both.
+string(REGEX REPLACE "^mailto:" "" kb_contact_address "${KB_CONTACT_MAIL}")
+set(KB_MAINTAINER "Kestrelbar maintainers <${kb_contact_address}>")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${kb_generated}/copyright @ONLY)
+install(FILES ${kb_generated}/changelog.Debian.gz ${kb_generated}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrelbar)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kestrelbar)

@@ -1,5 +1,6 @@
 #include "platform/linux/status_notifier_item_linux.h"
 
+#include "platform/linux/dbus_receive_limit_linux.h"
 #include "platform/linux/tray_menu_linux.h"
 #include "platform/qt/tray_qt.h"
 
@@ -56,6 +57,7 @@ bool StatusNotifierItem::publish(int serial) {
     QDBusConnection bus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
     if (!bus.isConnected()) return false;
+    liftReceiveLimit(bus); // hosts and anyone else may call the item's menu
     serviceName_ = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                        .arg(QCoreApplication::applicationPid())
                        .arg(serial);

@@ -11,6 +11,18 @@
 
 namespace kb {
 
+namespace {
+
+// What one call may ask: far more than a menu of a few entries and a submenu ever needs from
+// a host, little enough that every call is answered in a millisecond or two with a reply that
+// fits the socket at once. Larger calls get an error reply.
+constexpr qsizetype kMostIds = 256;
+constexpr qsizetype kMostNames = 64;
+// Levels a layout is walked down, whatever depth is asked (-1, "all", included).
+constexpr int kMostDepth = 8;
+
+} // namespace
+
 DBusMenuExporter::DBusMenuExporter(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu) {
     if (menu) watch(menu);
 }
@@ -129,32 +141,51 @@ DBusMenuLayout DBusMenuExporter::layout(int id, int depth, const QStringList& na
     watch(menu);
     const QList<QAction*> actions = menu->actions();
     for (QAction* action : actions)
-        item.children.append(layout(idOf(action), depth < 0 ? -1 : depth - 1, names));
+        item.children.append(layout(idOf(action), depth - 1, names));
     return item;
+}
+
+bool DBusMenuExporter::refusedAsTooLarge(qsizetype ids, qsizetype names) {
+    if (ids <= kMostIds && names <= kMostNames) return false;
+    if (calledFromDBus())
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("at most %1 ids and %2 property names in one call")
+                           .arg(kMostIds)
+                           .arg(kMostNames));
+    return true;
 }
 
 uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
                                  DBusMenuLayout& out) {
+    if (refusedAsTooLarge(1, propertyNames.size())) return 0;
     if (!known(parentId)) {
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no menu entry %1").arg(parentId));
         return 0;
     }
-    out = layout(parentId, recursionDepth, propertyNames);
+    const int depth =
+        recursionDepth < 0 || recursionDepth > kMostDepth ? kMostDepth : recursionDepth;
+    out = layout(parentId, depth, propertyNames);
     return revision_;
 }
 
 QList<DBusMenuItem> DBusMenuExporter::GetGroupProperties(const QList<int>& ids,
                                                          const QStringList& propertyNames) {
+    if (refusedAsTooLarge(ids.size(), propertyNames.size())) return {};
     QList<DBusMenuItem> items;
+    QSet<int> seen; // each entry once, however often it is asked for
     for (int id : ids)
-        if (known(id)) items.append({id, properties(id, propertyNames)});
+        if (known(id) && !seen.contains(id)) {
+            seen.insert(id);
+            items.append({id, properties(id, propertyNames)});
+        }
     return items;
 }
 
 QDBusVariant DBusMenuExporter::GetProperty(int id, const QString& name) {
     const QVariantMap props = properties(id, {name});
     if (!known(id) || !props.contains(name)) {
-        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no property %1").arg(name));
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("no property %1").arg(name.left(kMostNames)));
         return QDBusVariant(QVariant(0));
     }
     return QDBusVariant(props.value(name));
@@ -176,6 +207,7 @@ void DBusMenuExporter::Event(int id, const QString& eventId, const QDBusVariant&
 }
 
 QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {
+    if (refusedAsTooLarge(events.size(), 0)) return {};
     QList<int> unknown;
     for (const DBusMenuEvent& event : events) {
         if (!known(event.id))
@@ -192,6 +224,7 @@ bool DBusMenuExporter::AboutToShow(int) {
 }
 
 QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
+    if (refusedAsTooLarge(ids.size(), 0)) return {};
     for (int id : ids)
         if (!known(id)) idErrors.append(id);
     return {};

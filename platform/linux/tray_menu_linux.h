@@ -58,6 +58,8 @@ private:
     bool known(int id) const;
     QVariantMap properties(int id, const QStringList& names) const;
     DBusMenuLayout layout(int id, int depth, const QStringList& names);
+    // Sends the error reply for a call that asks for more than any host needs.
+    bool refusedAsTooLarge(qsizetype ids, qsizetype names);
     void watch(QMenu* menu);
     bool clicked(int id);
 

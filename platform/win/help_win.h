@@ -10,7 +10,9 @@ namespace kb {
 // shows it. It is looked for in the "help" folder beside the program.
 class ShellHelp : public Help {
 public:
-    Result show(QWidget* owner, const QString& file, unsigned command, unsigned data) override;
+    Result show(QWidget* owner, const QString& file, unsigned command, unsigned data,
+                ViewerFailed viewerFailed) override;
+    QString document(const QString& file) override;
     // Where the contents page is looked for, first match wins, for a program in `programDir`.
     static QStringList candidates(const QString& programDir);
 };

@@ -40,7 +40,7 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* error) {
     const std::optional<QString> resolved = replaceTarget(path);
-    if (!resolved) return fail(error, QStringLiteral("it is a link that leads nowhere"));
+    if (!resolved) return fail(error, QStringLiteral("its links go round in a loop"));
     const QString& target = *resolved;
     const QByteArray encoded = QFile::encodeName(target);
     // What is there now, examined on an open descriptor: opening never waits, even on a FIFO.

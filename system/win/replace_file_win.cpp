@@ -31,7 +31,7 @@ bool writeAll(HANDLE h, const QByteArray& bytes) {
 
 bool replaceRegularFile(const QString& path, const QByteArray& bytes, QString* error) {
     const std::optional<QString> resolved = replaceTarget(path);
-    if (!resolved) return fail(error, QStringLiteral("it is a link that leads nowhere"));
+    if (!resolved) return fail(error, QStringLiteral("its links go round in a loop"));
     const QString& target = *resolved;
     const QString native = QDir::toNativeSeparators(target);
     // What is there now, examined on a handle that reads nothing.

@@ -75,12 +75,13 @@ kb_check "byte-order mark: nothing said" [ ! -s "$log" ]
 # --- Another copy stopped while it holds the store's lock, and litter from killed saves.
 kb_fresh_store
 kb_store_set Settings 窓X 1500 Settings 窓Y 3000
-printf '[Settings]\nDefPage=1\n' >"$store.AbCdE1"
-touch -d '-2 minutes' "$store.AbCdE1"
+leftover=$("$KB_STORE_TOOL" "$store" temporary-name)
+printf '[Settings]\nDefPage=1\n' >"$leftover"
+touch -d '-2 minutes' "$leftover"
 printf 'mine\n' >"$store.backup"
 touch -d '-2 minutes' "$store.backup"
 kb_start_bar_shown
-kb_check "stale save copies are removed at start" kb_wait_for 5 test ! -e "$store.AbCdE1"
+kb_check "stale save copies are removed at start" kb_wait_for 5 test ! -e "$leftover"
 kb_check "a file of the user's beside them is not" [ -e "$store.backup" ]
 "$KB_STORE_TOOL" - hold >"$KB_E2E_DIR/hold.out" 2>&1 &
 holder=$!

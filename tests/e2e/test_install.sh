@@ -137,11 +137,13 @@ if [ -f "$KB_BUILD/CPackConfig.cmake" ] && command -v dpkg-deb >/dev/null; then
             qt6-translations-l10n; do
             if grep -qF "$dependency" <<<"$depends"; then pass "package depends on $dependency"; else fail "package depends on $dependency"; fi
         done
-        if dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland; then
-            pass "package recommends qt6-wayland"
-        else
-            fail "package recommends qt6-wayland"
-        fi
+        for recommended in qt6-wayland libqt6svg6; do
+            if dpkg-deb -f "$deb" Recommends | grep -qw "$recommended"; then
+                pass "package recommends $recommended"
+            else
+                fail "package recommends $recommended"
+            fi
+        done
         # What Debian would refuse or frown at: lintian's errors and warnings.
         if command -v lintian >/dev/null; then
             tags=$(lintian --display-level '>=warning' "$deb" 2>/dev/null | grep -E '^[EW]: ')

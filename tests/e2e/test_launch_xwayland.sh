@@ -59,6 +59,14 @@ xterm_wid=$(xdotool search --pid "$xterm_pid" | head -n 1)
 xdotool windowactivate "$xterm_wid" 2>/dev/null
 xterm_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$xterm_wid" ]; }
 kb_check "another program's window is active" kb_wait_for 5 xterm_active
+# A new xterm is often active before the request above is read. mutter dates the request when
+# it handles it, and on a busy machine that came after the click below: the program started
+# by the click then counted as started before the user's last act and stayed behind. A move
+# asked after the request is handled after it too: once the xterm has moved, the click can come.
+xterm_at=$(kb_window_pos "$xterm_wid")
+xdotool windowmove --relative "$xterm_wid" 1 0
+xterm_moved() { [ "$(kb_window_pos "$xterm_wid")" != "$xterm_at" ]; }
+kb_wait_for 5 xterm_moved || kb_log "the xterm did not move: the click may come too soon"
 
 xdotool mousemove 128 210 sleep 0.1 click 1 # the bar's first button
 if ! kb_wait_file "$recorded"; then

@@ -33,22 +33,48 @@ front_xterm() {
     kb_wait_for 5 kb_is_top "$xterm"
 }
 
+# The splash is up for 200 ms from the program's start, less on a busy machine: a look for it
+# now and then can miss it. The window manager taking a window into its frame, recorded from
+# the root window as it happens, says that it was shown, and in which order.
+root_events=$KB_E2E_DIR/root-events
+xev -root -event substructure -event property >"$root_events" 2>&1 &
+KB_E2E_PIDS+=($!)
+xev_listens() {
+    xprop -root -f _KB_E2E_MARK 8s -set _KB_E2E_MARK 1
+    grep -q PropertyNotify "$root_events"
+}
+kb_wait_for 10 xev_listens || kb_log "xev does not record the root window's events"
+# framed_at WID: the line of the events at which WID was first taken into a frame.
+framed_at() {
+    grep -n "window $(printf '0x%x' "$1"), parent" "$root_events" | head -n 1 | cut -d: -f1
+}
+# The start-up window by its role, shown or hidden: it stays for the whole run.
+splash_window() {
+    local wid
+    for wid in $(xdotool search --class '^kestrelbar$' 2>/dev/null); do
+        [ "$(kb_window_role "$wid")" = Form2 ] && echo "$wid"
+    done
+}
+
 kb_store_set Settings 窓X 1500.4 Settings 窓Y 3000 Settings DefPage 2.5
 kb_start_bar
-splash=$(kb_wait_window Form2)
-# Read at once: the splash is up for 200 ms, and its frame goes with it.
+splash=$(kb_wait_first 10 "window with role Form2" splash_window)
+# Read at once: its frame goes with the splash.
 splash_frame=
 read_frame() {
+    [ -n "$splash" ] || return 1
     splash_frame=$(xprop -id "$splash" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
     [ -n "$splash_frame" ]
 }
 kb_wait_for 1 read_frame
-kb_check "the splash comes first, with role Form2" [ -n "$splash" ]
+splash_framed() { [ -n "$splash" ] && [ -n "$(framed_at "$splash")" ]; }
+kb_check "the splash comes first, with role Form2" kb_wait_for 5 splash_framed
 kb_check "the splash is 286 x 103" [ "$(kb_window_size "$splash")" = "286 103" ]
 # A border all round and no title bar: the Motif hints ask for decorations = border alone, and
 # icewm's frame then has equal extents on all four sides.
 border_hint() {
     local flags decorations
+    [ -n "$splash" ] || return 1 # xprop -id "" waits for a window to be picked with the mouse
     read -r flags _ decorations _ < <(xprop -id "$splash" _MOTIF_WM_HINTS 2>/dev/null |
         sed -n 's/.* = //p' | tr -d ',')
     [ $((flags & 2)) -ne 0 ] && [ $((decorations)) -eq 2 ]
@@ -69,6 +95,7 @@ else
 fi
 bar=$(kb_wait_window Form1)
 kb_check "then the bar, with role Form1" [ -n "$bar" ]
+kb_check "framed after the splash" [ "$(framed_at "$bar")" -gt "$(framed_at "$splash")" ]
 kb_check "the splash is gone once the bar is shown" \
     kb_wait_for 5 bash -c "! xwininfo -id $splash | grep -q IsViewable"
 kb_check "the bar is at its stored place" [ "$(kb_window_pos "$bar")" = "100 200" ]

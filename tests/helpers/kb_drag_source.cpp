@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 
 namespace {
@@ -36,6 +38,12 @@ protected:
                            : done == Qt::MoveAction ? "move"
                            : done == Qt::LinkAction ? "link"
                                                     : "ignore";
+        // The drop message may still wait in this program's output when exec() returns, and the
+        // caller ends this program as soon as it reads the answer: on a busy machine the drop
+        // was then lost now and then, the answer "copy" notwithstanding. A round trip to the X
+        // server first, so that the target has the drop whatever happens to this program next.
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            XSync(x11->display(), False);
         std::printf("%s\n", said);
         std::fflush(stdout);
         QApplication::quit();

@@ -7,13 +7,17 @@
 //                                           rounds, until killed (see below)
 //   kb_store STORE hold                     takes the store's lock as a saving copy does, prints
 //                                           "held" and keeps it until killed
+//   kb_store STORE temporary-name           prints a name a save gives the copy it writes first
+//                                           (what a killed save leaves behind)
 //
 // STORE is a file path, or "-" for the user's own store ($XDG_CONFIG_HOME/Kestrelbar).
 #include "base/settings_store.h"
 #include "platform/user_store.h"
+#include "system/replace_file.h"
 #include "tests/support/store_rounds.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLockFile>
 #include <QStringList>
 #include <QThread>
@@ -26,7 +30,8 @@ namespace {
 int usage() {
     std::fprintf(
         stderr,
-        "usage: kb_store STORE set SECTION KEY VALUE... | get SECTION KEY | actions | hold\n");
+        "usage: kb_store STORE set SECTION KEY VALUE... | get SECTION KEY | actions | hold | "
+        "temporary-name\n");
     return 2;
 }
 
@@ -75,6 +80,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == QLatin1String("actions")) actions(*store);
+    if (command == QLatin1String("temporary-name")) {
+        std::puts(QFile::encodeName(kb::replaceTemporaryName(store->location())).constData());
+        return 0;
+    }
     if (command == QLatin1String("hold")) {
         QLockFile lock(store->location() + QStringLiteral(".lock"));
         if (!lock.tryLock(5000)) return 1;

@@ -3,6 +3,7 @@
 // at random moments in the middle of the user actions that write it.
 #include "base/ini_file_store.h"
 #include "base/settings_store.h"
+#include "system/replace_file.h"
 #include "system/user_folders.h"
 #include "tests/support/store_rounds.h"
 
@@ -29,6 +30,19 @@
 using kb::SettingsStore;
 
 namespace {
+
+// AddressSanitizer holds freed memory back for a while, so resident sizes tell nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryHeldBack = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryHeldBack = true;
+#else
+constexpr bool kFreedMemoryHeldBack = false;
+#endif
+#else
+constexpr bool kFreedMemoryHeldBack = false;
+#endif
 
 QString helper() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/kb_store");
@@ -361,17 +375,105 @@ private slots:
         QCOMPARE(fileBytes(file_), QByteArray("[Page1]\nAppName1=three\nAppPath1=/bin/two\n"));
     }
 
-    // A store saved through a link keeps the link: the file it leads to is replaced.
-    void linkToARegularFileStaysALink() {
+    // A store saved through a link keeps the link: the file it leads to is replaced, or made,
+    // for its owner alone, when the link leads to a file not made yet. Links that go round in
+    // a loop are refused and said once.
+    void savedThroughALink_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("to a file") << "file";
+        QTest::newRow("to a file not made yet") << "missing";
+        QTest::newRow("relative, through another link, to a file not made yet") << "chain";
+        QTest::newRow("in a loop") << "loop";
+    }
+    void savedThroughALink() {
+        QFETCH(QString, kind);
         const QString target = file_ + ".target";
-        putFile(target, "[Settings]\nDefPage=2\n");
-        QVERIFY(QFile::link(target, file_));
-        SettingsStore store(file_);
-        QVERIFY(store.write("Settings", "Key", "Q"));
+        const QString middle = file_ + ".middle";
+        if (kind == "file") {
+            putFile(target, "[Settings]\nDefPage=2\n");
+            QVERIFY(QFile::link(target, file_));
+        } else if (kind == "missing") {
+            QVERIFY(QFile::link(target, file_));
+        } else if (kind == "chain") {
+            QCOMPARE(::symlink(QFile::encodeName(QFileInfo(target).fileName()).constData(),
+                               QFile::encodeName(middle).constData()),
+                     0);
+            QCOMPARE(::symlink(QFile::encodeName(QFileInfo(middle).fileName()).constData(),
+                               QFile::encodeName(file_).constData()),
+                     0);
+        } else {
+            QVERIFY(QFile::link(middle, file_));
+            QVERIFY(QFile::link(file_, middle));
+        }
+        StderrCapture err;
+        {
+            SettingsStore store(file_);
+            QCOMPARE(store.write("Settings", "Key", "Q"), kind != "loop");
+            QCOMPARE(store.write("Settings", "DefPage", "3"), kind != "loop");
+            QCOMPARE(store.read("Settings", "Key"), QStringLiteral("Q"));
+        }
         QVERIFY(QFileInfo(file_).isSymLink());
-        QCOMPARE(runHelper(target, {"get", "Settings", "Key"}), std::optional<QString>("Q"));
-        QCOMPARE(runHelper(target, {"get", "Settings", "DefPage"}), std::optional<QString>("2"));
+        const QString text = err.text();
+        if (kind == "loop") {
+            QCOMPARE(text.count(QStringLiteral("kestrelbar: settings store")), 1);
+            QVERIFY(!QFileInfo::exists(target));
+        } else {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            QCOMPARE(runHelper(target, {"get", "Settings", "Key"}), std::optional<QString>("Q"));
+            QCOMPARE(runHelper(target, {"get", "Settings", "DefPage"}),
+                     std::optional<QString>("3"));
+            if (kind != "file")
+                QCOMPARE(QFileInfo(target).permissions() &
+                             ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         QFile::remove(target);
+        QFile::remove(middle);
+    }
+
+    // Text of a hand-edited store that the save must carry over untouched: U+FEFF anywhere
+    // but at the file's start, escaped NUL, and keys ending in '/' or '\', which a careless
+    // rewrite turns into a line whose backslash swallows the '='. The file saved reads the
+    // same here, in the next run and in QSettings, and every later save goes through.
+    void handEditedTextSurvivesASave_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("U+FEFF opening a name")
+            << QByteArray("AppName1=\xEF\xBB\xBF\xE3\x83\xA1\xE3\x83\xA2") << "AppName1"
+            << QString(QChar(0xFEFF)) + QString::fromUtf8("メモ");
+        QTest::newRow("U+FEFF after a line end") << QByteArray("Comment1=a\\r\\n\xEF\xBB\xBF"
+                                                               "b")
+                                                 << "Comment1"
+                                                 << "a\r\n" + QString(QChar(0xFEFF)) + "b";
+        QTest::newRow("escaped NUL")
+            << QByteArray("Comment2=a\\0b") << "Comment2" << QStringLiteral("a") + QChar(0) + "b";
+        QTest::newRow("key ending in a slash") << QByteArray("AppName2/=x") << "AppName2/"
+                                               << "x";
+        QTest::newRow("key ending in a backslash") << QByteArray("AppName3\\ =y") << "AppName3/"
+                                                   << "y";
+    }
+    void handEditedTextSurvivesASave() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        putFile(file_, "[Page1]\nAppPath1=/bin/true\n" + line + "\n");
+        StderrCapture err;
+        {
+            SettingsStore store(file_);
+            QCOMPARE(store.read("Page1", key), value);
+            QVERIFY(store.write("Page1", "AppPath1", "/bin/false"));
+        }
+        for (const char* path : {"/bin/sh", "/bin/ls"}) {
+            SettingsStore store(file_);
+            QCOMPARE(store.read("Page1", key), value);
+            QVERIFY(store.write("Page1", "AppPath1", path));
+        }
+        QVERIFY2(err.text().isEmpty(), qPrintable(err.text()));
+        QSettings theirs(file_, QSettings::IniFormat);
+        QCOMPARE(theirs.value("Page1/AppPath1").toString(), QStringLiteral("/bin/ls"));
+        if (!key.endsWith('/')) QCOMPARE(theirs.value("Page1/" + key).toString(), value);
+        QVERIFY(theirs.allKeys().contains("Page1/" + key));
     }
 
     // Hand-edited stores from Windows editors: a byte-order mark is dropped, a line in the
@@ -456,7 +558,8 @@ private slots:
     }
 
     // Temporary copies that a killed save left behind are removed at start, once they are
-    // old and no copy holds the lock; the store's other files are never touched.
+    // old and no copy holds the lock. A file a person could have named, one the name does
+    // not prove the save's, or one of another owner is never touched.
     void staleTemporariesRemovedAtStart_data() {
         QTest::addColumn<bool>("locked");
         QTest::newRow("unlocked") << false;
@@ -466,8 +569,7 @@ private slots:
         QFETCH(bool, locked);
         putFile(file_, "[Settings]\nDefPage=2\n");
         const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-        auto make = [&](const QString& suffix, bool isOld) {
-            const QString name = file_ + suffix;
+        auto make = [&](const QString& name, bool isOld) {
             putFile(name, "[Settings]\nDefPage=1\n");
             if (isOld) {
                 QFile f(name);
@@ -475,19 +577,137 @@ private slots:
                 QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
             }
         };
-        make(".Ab3xY9", true);
-        make(".Qq7Rt2", false);
-        make(".orig", true);
-        make(".backup", true);
+        const QString leftover = kb::replaceTemporaryName(file_);
+        const QString young = kb::replaceTemporaryName(file_);
+        QString forged = kb::replaceTemporaryName(file_);
+        forged.back() = forged.back() == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
+        make(leftover, true);
+        make(young, false);
+        make(forged, true);
+        QStringList kept = {young, forged};
+        for (const char* suffix :
+             {".Backup", ".Before", ".OldCfg", ".Copy01", ".AbCdE1", ".orig"}) {
+            make(file_ + suffix, true);
+            kept << file_ + suffix;
+        }
+        if (getuid() == 0) {
+            const QString others = kb::replaceTemporaryName(file_);
+            make(others, true);
+            QCOMPARE(::chown(QFile::encodeName(others), 65534, 65534), 0);
+            kept << others;
+        }
         QLockFile holder(file_ + ".lock");
         if (locked) QVERIFY(holder.tryLock(0));
         { SettingsStore store(file_); }
-        QCOMPARE(QFileInfo::exists(file_ + ".Ab3xY9"), locked);
-        for (const char* kept : {".Qq7Rt2", ".orig", ".backup"})
-            QVERIFY2(QFileInfo::exists(file_ + kept), kept);
+        QCOMPARE(QFileInfo::exists(leftover), locked);
+        for (const QString& name : std::as_const(kept))
+            QVERIFY2(QFileInfo::exists(name), qPrintable(name));
         QCOMPARE(fileBytes(file_), QByteArray("[Settings]\nDefPage=2\n"));
-        for (const char* suffix : {".Ab3xY9", ".Qq7Rt2", ".orig", ".backup"})
-            QFile::remove(file_ + suffix);
+        for (const QString& name : std::as_const(kept) + QStringList{leftover})
+            QFile::remove(name);
+    }
+
+    // On a file system that keeps whole seconds (here ext2 with 128-byte inodes, mounted from
+    // an image) another program's same-size rewrite in the same second as the store's last
+    // look leaves the file's stamp as it was. It is still seen by the reads within a few
+    // milliseconds, and the next save keeps it instead of writing the old value back. Needs
+    // root for the mount.
+    void sameSecondRewriteIsNotLost() {
+        if (getuid() != 0) QSKIP("mounting a file system image needs root");
+        const QString image = dir_.filePath("seconds.img"), mount = dir_.filePath("seconds");
+        QVERIFY(QDir().mkpath(mount));
+        {
+            QFile f(image);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(4 * 1024 * 1024));
+        }
+        auto run = [](const QString& program, const QStringList& args) {
+            QProcess p;
+            p.start(program, args);
+            return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
+                   p.exitCode() == 0;
+        };
+        if (!run("mkfs.ext2", {"-q", "-F", "-I", "128", image}) ||
+            !run("mount", {"-o", "loop", image, mount}))
+            QSKIP("no ext2 image could be made and mounted here");
+        struct Unmount {
+            QString at;
+            ~Unmount() { QProcess::execute("umount", {at}); }
+        } unmount{mount};
+        const QString file = mount + "/Kestrelbar.conf";
+        putFile(file, "[Page1]\nAppName1=0\nComment1=other 0\n");
+        // Another program writing in place: same size, same inode.
+        auto rewrite = [&](int n) {
+            QByteArray bytes = fileBytes(file);
+            const qsizetype at = bytes.indexOf("other ") + 6;
+            bytes[at] = char('0' + n % 10);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QCOMPARE(f.write(bytes), bytes.size());
+        };
+        SettingsStore store(file);
+        int lostBySave = 0, missedByRead = 0;
+        for (int round = 1; round <= 40; ++round) {
+            QVERIFY(store.write("Page1", "AppName1", QString::number(round % 10)));
+            rewrite(round);
+            if (QTest::currentTestFailed()) return;
+            const QString theirs = QStringLiteral("other %1").arg(round % 10);
+            if (round % 2) {
+                // Reads look at the bytes again every few milliseconds while the stamp is young.
+                QElapsedTimer waited;
+                waited.start();
+                while (store.read("Page1", "Comment1") != theirs && waited.elapsed() < 500)
+                    QTest::qSleep(1);
+                if (store.read("Page1", "Comment1") != theirs) ++missedByRead;
+            } else {
+                QVERIFY(store.write("Page1", "AppPath1", QString::number(round)));
+                if (!fileBytes(file).contains("Comment1=" + theirs.toUtf8())) ++lostBySave;
+            }
+        }
+        QVERIFY2(missedByRead == 0 && lostBySave == 0,
+                 qPrintable(QStringLiteral("%1 of 20 reads missed the rewrite, %2 of 20 saves "
+                                           "wrote the old value back")
+                                .arg(missedByRead)
+                                .arg(lostBySave)));
+    }
+
+    // A store of a million short lines (10 MB) is read, and costs about its size in memory,
+    // not thirty times it; a file far beyond what the program writes is refused in one line.
+    void hugeStoreCostsAboutItsSize() {
+        auto resident = [] {
+            QFile statm("/proc/self/statm");
+            if (!statm.open(QIODevice::ReadOnly)) return qint64(-1);
+            return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+        };
+        {
+            QFile f(file_);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray text = "[Settings]\n";
+            for (int n = 0; n < 1000000; ++n)
+                text += "K" + QByteArray::number(1000000 + n) + "=v\n";
+            QCOMPARE(f.write(text), text.size());
+        }
+        const qint64 size = QFileInfo(file_).size();
+        const qint64 before = resident();
+        QVERIFY(before > 0);
+        {
+            SettingsStore store(file_);
+            QCOMPARE(store.read("Settings", "K1999999"), QStringLiteral("v"));
+            const qint64 cost = resident() - before;
+            qInfo("a store of %lld bytes costs %lld bytes resident", size, cost);
+            if (!kFreedMemoryHeldBack) QVERIFY2(cost < 5 * size, qPrintable(QString::number(cost)));
+        }
+        QVERIFY(QFile::resize(file_, kb::IniFileStore::kMaxStoreBytes + 1));
+        StderrCapture err;
+        {
+            SettingsStore store(file_);
+            QCOMPARE(store.read("Settings", "K1000000", "none"), QStringLiteral("none"));
+            QVERIFY(!store.write("Settings", "DefPage", "2"));
+        }
+        QCOMPARE(QFileInfo(file_).size(), kb::IniFileStore::kMaxStoreBytes + 1);
+        const QString text = err.text();
+        QCOMPARE(text.count(QStringLiteral("kestrelbar: settings store")), 1);
+        QVERIFY2(text.contains("larger than"), qPrintable(text));
     }
 
     // The user's own store follows the XDG base-directory rules: a relative XDG_CONFIG_HOME is

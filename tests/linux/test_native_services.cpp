@@ -1,5 +1,6 @@
 // The parts of the desktop services that can be checked without a desktop: the key tables, the
-// key-state bits, the icon event codes, close requests and where the help is looked for.
+// key-state bits, the icon event codes, close requests, where the help is looked for and what
+// the desktop's opener says about it.
 #include "platform/linux/close_requests_linux.h"
 #include "platform/linux/help_linux.h"
 #include "platform/qt/tray_qt.h"
@@ -9,13 +10,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <X11/keysym.h>
 #include <csignal>
 
 using Syms = std::vector<std::uint32_t>;
 Q_DECLARE_METATYPE(Syms)
+Q_DECLARE_METATYPE(kb::Help::Result)
 
 class NativeServicesTest : public QObject {
     Q_OBJECT
@@ -150,6 +155,65 @@ private slots:
         const QStringList inBuild = kb::DesktopHelp::candidates(buildDir);
         QCOMPARE(inBuild.size(), 2);
         QVERIFY(inBuild[1].endsWith(QLatin1String("/docs/help/index.html")));
+    }
+
+    // The opener's own end says whether the desktop could show the document; only a failure
+    // is reported, once, after show() has returned.
+    void helpOpenerReportsFailure_data() {
+        QTest::addColumn<QByteArray>("opener"); // the script's commands after it records $1
+        QTest::addColumn<bool>("document");
+        QTest::addColumn<kb::Help::Result>("result");
+        QTest::addColumn<bool>("failure");
+        QTest::newRow("the desktop shows it")
+            << QByteArray("exit 0") << true << kb::Help::Result::Opened << false;
+        QTest::newRow("no method available")
+            << QByteArray("echo 'xdg-open: no method available' >&2; exit 3") << true
+            << kb::Help::Result::Opened << true;
+        QTest::newRow("the opener dies")
+            << QByteArray("kill -9 $$") << true << kb::Help::Result::Opened << true;
+        QTest::newRow("no opener") << QByteArray() << true << kb::Help::Result::NoViewer << false;
+        QTest::newRow("no document")
+            << QByteArray("exit 0") << false << kb::Help::Result::Missing << false;
+    }
+    void helpOpenerReportsFailure() {
+        QFETCH(QByteArray, opener);
+        QFETCH(bool, document);
+        QFETCH(kb::Help::Result, result);
+        QFETCH(bool, failure);
+        QTemporaryDir dir;
+        const QString page = dir.filePath("index.html"), said = dir.filePath("said");
+        if (document) {
+            QFile f(page);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        kb::DesktopHelp help;
+        help.opener = dir.filePath("opener");
+        if (!opener.isEmpty()) {
+            QFile f(help.opener);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\necho \"$1\" >" + QFile::encodeName(said) + ".part && mv " +
+                    QFile::encodeName(said) + ".part " + QFile::encodeName(said) + "\n" + opener +
+                    "\n");
+            f.setPermissions(f.permissions() | QFile::ExeOwner);
+        }
+        int failures = 0;
+        QCOMPARE(help.show(nullptr, page, kb::Help::kFinder, 0, [&failures] { ++failures; }),
+                 result);
+        QCOMPARE(failures, 0);
+        if (result != kb::Help::Result::Opened) return;
+        QTRY_VERIFY(QFile::exists(said));
+        QFile f(said);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QUrl(QString::fromUtf8(f.readAll().trimmed())), QUrl::fromLocalFile(page));
+        if (failure) {
+            QTRY_COMPARE(failures, 1);
+            // The opener's object goes once its end is handled, before the test ends.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            // A report would come as the opener ends, a moment after its record.
+            QTest::qWait(200);
+            QCOMPARE(failures, 0);
+        }
     }
 };
 

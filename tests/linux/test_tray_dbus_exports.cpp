@@ -82,6 +82,38 @@ private slots:
                  QStringLiteral("表示(_S)"));
     }
 
+    // A host asks for a few entries; a call of thousands of ids or names is refused whole, and
+    // an entry asked for again and again is answered once.
+    void groupCallsAreBounded_data() {
+        QTest::addColumn<int>("ids");
+        QTest::addColumn<int>("names");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("the most ids and names") << 256 << 64 << true;
+        QTest::newRow("one id too many") << 257 << 1 << false;
+        QTest::newRow("one name too many") << 1 << 65 << false;
+        QTest::newRow("100,000 ids x 1,000 names") << 100000 << 1000 << false;
+    }
+    void groupCallsAreBounded() {
+        QFETCH(int, ids);
+        QFETCH(int, names);
+        QFETCH(bool, answered);
+        QMenu menu;
+        menu.addAction(QStringLiteral("one"));
+        menu.addMenu(QStringLiteral("sub"))->addAction(QStringLiteral("inner"));
+        DBusMenuExporter exporter(&menu);
+        DBusMenuLayout root;
+        exporter.GetLayout(0, -1, {}, root);
+        const int first = root.children.at(0).id;
+        const QList<int> asked(ids, first);
+        const QStringList labels(names, QStringLiteral("label"));
+        const auto group = exporter.GetGroupProperties(asked, labels);
+        QCOMPARE(group.size(), answered ? 1 : 0);
+        // Unknown ids are listed back, unless they are too many to answer at all.
+        QList<int> errors;
+        exporter.AboutToShowGroup(QList<int>(ids, 4242), errors);
+        QCOMPARE(errors.size(), ids <= 256 ? ids : 0);
+    }
+
     void clickTriggersOnlyAnEnabledEntryAfterTheReply() {
         QMenu menu;
         QAction* on = menu.addAction(QStringLiteral("on"));

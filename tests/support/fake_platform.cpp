@@ -148,9 +148,14 @@ std::optional<std::uint32_t> FakeCommonDialogs::chooseColour(QWidget*, std::uint
     return colours.dequeue();
 }
 
-Help::Result FakeHelp::show(QWidget*, const QString& file, unsigned command, unsigned data) {
+Help::Result FakeHelp::show(QWidget*, const QString& file, unsigned command, unsigned data,
+                            ViewerFailed failed) {
     calls.append({file, command, data});
+    viewerFailed = std::move(failed);
     return result;
+}
+QString FakeHelp::document(const QString&) {
+    return documentPath;
 }
 
 bool FakeFileFacts::isPlainFile(const QString& path, bool visibleOnly) {

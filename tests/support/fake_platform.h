@@ -153,9 +153,15 @@ public:
         QString file;
         unsigned command, data;
     };
-    Result show(QWidget* owner, const QString& file, unsigned command, unsigned data) override;
+    Result show(QWidget* owner, const QString& file, unsigned command, unsigned data,
+                ViewerFailed viewerFailed) override;
+    QString document(const QString& file) override;
     QList<Call> calls;
     Result result = Result::Opened;
+    // What document() answers, and the viewer's report of the last show(), to call as the
+    // viewer would.
+    QString documentPath;
+    ViewerFailed viewerFailed;
 };
 
 // The real file system, with answers the test can put in front of it.
