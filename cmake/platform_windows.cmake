@@ -1,6 +1,6 @@
 # Windows (built natively with MSYS2's MinGW-w64 Qt, or cross-built on Debian): Win32 for the
-# files, the code page, the windows, the keys, the shell and the registry store; Qt for the
-# dialogs, the message boxes and the notification-area icon (Shell_NotifyIcon underneath).
+# files, the code page, the windows, the keys, the shell, the notification-area icon and the
+# registry store; Qt for the dialogs and the message boxes.
 set(KB_PLATFORM windows)
 
 set(KB_SYSTEM_FOLDERS system/win)

@@ -41,9 +41,11 @@ bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
     entry.icon = std::make_unique<QSystemTrayIcon>();
     entry.owner = record->hWnd;
     entry.reports = record->uFlags & NotifyIconRecord::kMessage;
+    // The tip first: on Windows the icon is handed to the shell as soon as it has a picture,
+    // and a tip set later costs the shell another round.
+    if (record->uFlags & NotifyIconRecord::kTip) entry.icon->setToolTip(record->tip);
     if (record->uFlags & NotifyIconRecord::kIcon && !icon(record->hIcon).isNull())
         entry.icon->setIcon(icon(record->hIcon));
-    if (record->uFlags & NotifyIconRecord::kTip) entry.icon->setToolTip(record->tip);
     if (entry.reports) {
         const quint32 owner = record->hWnd;
         connect(entry.icon.get(), &QSystemTrayIcon::activated, this,
@@ -60,8 +62,7 @@ bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
 }
 
 QIcon QtTray::icon(quint32 handle) const {
-    if (handle == 0 || handle > static_cast<quint32>(iconHandles_.size())) return {};
-    return iconHandles_.at(handle - 1);
+    return iconHandles_.icon(handle);
 }
 
 void QtTray::setReceiver(quint32 hwnd, Notify receiver) {
@@ -69,10 +70,7 @@ void QtTray::setReceiver(quint32 hwnd, Notify receiver) {
 }
 
 quint32 QtTray::iconHandle(const QIcon& icon) {
-    for (qsizetype i = 0; i < iconHandles_.size(); ++i)
-        if (iconHandles_.at(i).cacheKey() == icon.cacheKey()) return static_cast<quint32>(i + 1);
-    iconHandles_.append(icon);
-    return static_cast<quint32>(iconHandles_.size());
+    return iconHandles_.handle(icon);
 }
 
 void QtTray::deliver(quint32 owner, int code) {

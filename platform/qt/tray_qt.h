@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/tray.h"
+#include "platform/tray_icon_handles.h"
 
 #include <QHash>
 #include <QIcon>
@@ -40,7 +41,7 @@ private:
 
     std::map<std::pair<quint32, quint32>, Entry> icons_;
     QHash<quint32, Notify> receivers_;
-    QList<QIcon> iconHandles_;
+    TrayIconHandles iconHandles_;
 };
 
 } // namespace kb

@@ -8,30 +8,63 @@ namespace kb {
 
 namespace {
 
-// The hook procedure has no context argument; one key source per process installs it.
-WinKeyState* hookOwner = nullptr;
+constexpr wchar_t kWindowClass[] = L"KestrelbarKeys";
+constexpr USHORT kGenericDesktop = 0x01; // HID usage page
+constexpr USHORT kKeyboard = 0x06;       // its usage for keyboards
+constexpr unsigned kRightShiftScanCode = 0x36;
 
-LRESULT CALLBACK keyboardHook(int code, WPARAM message, LPARAM data) {
-    if (code == HC_ACTION && hookOwner) {
-        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-        const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-        hookOwner->hookEvent(key->vkCode, down);
+// A process has one target for its keyboard's raw input: one source listens at a time.
+WinKeyState* listeningSource = nullptr;
+
+LRESULT CALLBACK keysWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INPUT) {
+        auto* owner = reinterpret_cast<WinKeyState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        RAWINPUT input;
+        UINT size = sizeof input;
+        if (owner &&
+            GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &input, &size,
+                            sizeof(RAWINPUTHEADER)) != UINT(-1) &&
+            input.header.dwType == RIM_TYPEKEYBOARD) {
+            const RAWKEYBOARD& key = input.data.keyboard;
+            owner->rawKey(key.VKey, key.MakeCode, key.Flags);
+        }
     }
-    // Never consumes a key.
-    return CallNextHookEx(nullptr, code, message, data);
+    // Also for WM_INPUT: the system frees the input's buffer there.
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The hook reports the left and right keys; the program also asks for either of them.
-int eitherKey(unsigned vk) {
+// The left or right key of Ctrl, Shift or Alt, which raw input reports by their common code;
+// 0 for every other key.
+unsigned sidedKey(unsigned vk, unsigned scanCode, unsigned flags) {
+    const bool e0 = flags & RI_KEY_E0;
+    switch (vk) {
+    case VK_CONTROL:
+        return e0 ? VK_RCONTROL : VK_LCONTROL;
+    case VK_MENU:
+        return e0 ? VK_RMENU : VK_LMENU;
+    case VK_SHIFT:
+        // Both Shift keys are plain scan codes; the right one has its own.
+        return scanCode == kRightShiftScanCode ? VK_RSHIFT : VK_LSHIFT;
+    default:
+        return 0;
+    }
+}
+
+// The common code of a left or right Ctrl, Shift or Alt key, and the other side's; 0 for every
+// other key.
+unsigned commonKey(unsigned vk, unsigned* otherSide) {
     switch (vk) {
     case VK_LCONTROL:
     case VK_RCONTROL:
+        *otherSide = vk == VK_LCONTROL ? VK_RCONTROL : VK_LCONTROL;
         return VK_CONTROL;
     case VK_LSHIFT:
     case VK_RSHIFT:
+        *otherSide = vk == VK_LSHIFT ? VK_RSHIFT : VK_LSHIFT;
         return VK_SHIFT;
     case VK_LMENU:
     case VK_RMENU:
+        *otherSide = vk == VK_LMENU ? VK_RMENU : VK_LMENU;
         return VK_MENU;
     default:
         return 0;
@@ -40,15 +73,15 @@ int eitherKey(unsigned vk) {
 
 } // namespace
 
-WinKeyState::WinKeyState(int rearmMs) {
-    rearm_.setInterval(rearmMs);
-    rearm_.setTimerType(Qt::VeryCoarseTimer);
-    QObject::connect(&rearm_, &QTimer::timeout, &context_, [this] { install(); });
-}
+WinKeyState::WinKeyState() = default;
 
 WinKeyState::~WinKeyState() {
-    if (hook_) UnhookWindowsHookEx(static_cast<HHOOK>(hook_));
-    if (hookOwner == this) hookOwner = nullptr;
+    if (listening_) {
+        RAWINPUTDEVICE device{kGenericDesktop, kKeyboard, RIDEV_REMOVE, nullptr};
+        RegisterRawInputDevices(&device, 1, sizeof device);
+        listeningSource = nullptr;
+    }
+    if (window_) DestroyWindow(static_cast<HWND>(window_));
 }
 
 std::int16_t WinKeyState::asyncKeyState(int virtualKey) {
@@ -56,50 +89,66 @@ std::int16_t WinKeyState::asyncKeyState(int virtualKey) {
     return static_cast<std::int16_t>(GetAsyncKeyState(virtualKey));
 }
 
-void WinKeyState::install() {
-    if (hookOwner && hookOwner != this) return;
-    // A low-level hook runs in this thread, from its message loop: no DLL, no other process.
-    HHOOK fresh = SetWindowsHookExW(WH_KEYBOARD_LL, keyboardHook, GetModuleHandleW(nullptr), 0);
-    if (!fresh) return; // the one in place, if any, stays
-    // The system may have dropped the old one already; removing it again does no harm.
-    if (hook_) UnhookWindowsHookEx(static_cast<HHOOK>(hook_));
-    hook_ = fresh;
-    hookOwner = this;
-    rearm_.start();
+bool WinKeyState::listen() {
+    if (listening_) return true;
+    if (listeningSource) return false;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!window_) {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = keysWindowProc;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = kWindowClass;
+        // A second source in the process finds the class there already.
+        if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+            return false;
+        HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      instance, nullptr);
+        if (!window) return false;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        window_ = window;
+    }
+    // The keys of whatever program has the focus, not only this one's; no flag that would
+    // take them from that program or from this one's own windows.
+    RAWINPUTDEVICE device{kGenericDesktop, kKeyboard, RIDEV_INPUTSINK, static_cast<HWND>(window_)};
+    listening_ = RegisterRawInputDevices(&device, 1, sizeof device);
+    if (listening_) listeningSource = this;
+    return listening_;
 }
 
 bool WinKeyState::onKeyDown(std::function<void()> pressed) {
     pressed_ = std::move(pressed);
-    if (pressed_ && !hook_) install();
-    return hook_ != nullptr;
+    if (pressed_) listen();
+    return listening_;
 }
 
 bool WinKeyState::mayBeDown(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFE) return false;
-    // Without the hook nothing is known: the key may be down.
-    return !hook_ || down_[std::size_t(virtualKey)];
+    // Not listening, nothing is known: the key may be down.
+    return !listening_ || down_[std::size_t(virtualKey)];
 }
 
-void WinKeyState::hookEvent(unsigned virtualKey, bool down) {
-    if (virtualKey > 0xFE) return;
-    down_[virtualKey] = down;
-    if (const int either = eitherKey(virtualKey)) {
-        down_[std::size_t(either)] = down;
-        // Either side still held keeps the common key down.
-        if (!down) {
-            const bool other = either == VK_CONTROL ? down_[VK_LCONTROL] || down_[VK_RCONTROL]
-                               : either == VK_SHIFT ? down_[VK_LSHIFT] || down_[VK_RSHIFT]
-                                                    : down_[VK_LMENU] || down_[VK_RMENU];
-            down_[std::size_t(either)] = other;
-        }
-    }
+void WinKeyState::rawKey(unsigned virtualKey, unsigned scanCode, unsigned flags) {
+    // 0xFF is no key: the second half of a key that sends two codes.
+    if (virtualKey == 0 || virtualKey > 0xFE) return;
+    const bool down = !(flags & RI_KEY_BREAK);
+    const unsigned sided = sidedKey(virtualKey, scanCode, flags);
+    keyChanged(sided ? sided : virtualKey, down);
     if (down) announce();
 }
 
+void WinKeyState::keyChanged(unsigned virtualKey, bool down) {
+    down_[virtualKey] = down;
+    unsigned otherSide = 0;
+    // Either side still held keeps the common key down.
+    if (const unsigned common = commonKey(virtualKey, &otherSide))
+        down_[common] = down || down_[otherSide];
+}
+
 void WinKeyState::announce() {
-    // The hook must return at once (the system drops a slow one): the watcher runs later,
-    // from the event loop, once for a burst of presses.
-    if (!pressed_ || announcing_.exchange(true)) return;
+    // The watcher runs later, from the event loop, once for a burst of presses read together.
+    if (!pressed_ || announcing_) return;
+    announcing_ = true;
     QMetaObject::invokeMethod(
         &context_,
         [this] {

@@ -1,6 +1,5 @@
 #include "platform/platform.h"
 #include "platform/qt/message_boxes_qt.h"
-#include "platform/qt/tray_qt.h"
 #include "platform/win/close_requests_win.h"
 #include "platform/win/common_dialogs_win.h"
 #include "platform/win/cursor_win.h"
@@ -12,6 +11,7 @@
 #include "platform/win/profile_strings_win.h"
 #include "platform/win/running_copy_win.h"
 #include "platform/win/shell_win.h"
+#include "platform/win/tray_win.h"
 #include "platform/win/window_system_win.h"
 
 namespace kb {
@@ -32,7 +32,7 @@ struct NativePlatform::Impl {
     WinWindowSystem windows;
     WinShell shell;
     WinKeyState keys;
-    QtTray tray; // Shell_NotifyIcon through QSystemTrayIcon; the owner pops the menu itself
+    WinTray tray; // the owner pops the menu itself
     QtMessageBoxes boxes;
     WinCommonDialogs dialogs;
     ShellHelp help;

@@ -6,6 +6,8 @@
 //   ROLE "*" takes the program's first top-level window that maps (by _NET_WM_PID), whatever
 //   its role: a yardstick program sets none. ROLE "+" takes the first new top-level window that
 //   maps at all, for a program that does not say its process id (nothing else may start then).
+//   ROLE "@WxH" takes the program's first top-level window of that size that maps: a Windows
+//   program under Wine, whose windows carry no role.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -41,6 +43,12 @@ long windowPid(Display* d, Window w) {
         XFree(data);
     }
     return pid;
+}
+
+std::string windowSize(Display* d, Window w) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(d, w, &attrs)) return {};
+    return std::to_string(attrs.width) + "x" + std::to_string(attrs.height);
 }
 
 long rssKb(pid_t pid) {
@@ -101,7 +109,9 @@ int main(int argc, char** argv) {
         }
         const bool match = wanted == "+"   ? true
                            : wanted == "*" ? windowPid(d, w) == pid
-                                           : kb::xWindowRole(d, w) == wanted;
+                           : wanted[0] == '@'
+                               ? windowPid(d, w) == pid && "@" + windowSize(d, w) == wanted
+                               : kb::xWindowRole(d, w) == wanted;
         if (match)
             mapMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
