@@ -52,10 +52,10 @@ skin_folder="$(kb_wine_winpath "$work/skin")\\"
 {
     printf '\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n'
     # As a tool or a hand-made .reg file may leave them: numbers as dword, and binary data
-    # the bar has no text for.
+    # the bar has no text for, which it reads as missing (FormTopMost: off, its default).
     printf '[%s\\Settings]\r\n"窓X"=dword:000005dc\r\n"窓Y"="3000"\r\n"Folder"="%s"\r\n' \
         "${store/HKCU/HKEY_CURRENT_USER}" "${skin_folder//\\/\\\\}"
-    printf '"UseCtrlKey"=hex:01\r\n\r\n'
+    printf '"UseCtrlKey"=hex:01\r\n"FormTopMost"=hex:00\r\n\r\n'
     printf '[%s\\Page1]\r\n"AppName1"="開く"\r\n"AppPath1"="%s"\r\n"BtnColor1"=dword:000000ff\r\n' \
         "${store/HKCU/HKEY_CURRENT_USER}" "$(kb_wine_winpath "$work/open me.bat" | sed 's/\\/\\\\/g')"
 } | iconv -f UTF-8 -t UTF-16LE >"$work/store.reg"
@@ -177,7 +177,8 @@ if form3=$(wait_titled "Kestrelbar の設定"); then
         store_type_is Settings UseCtrlKey REG_BINARY
     kb_check "OK writes FunctionKey" store_is Settings FunctionKey 0
     kb_check "OK writes CheckInterval" store_is Settings CheckInterval 50
-    kb_check "OK writes FormTopMost from the ticked box" store_is Settings FormTopMost 1
+    kb_check "OK writes FormTopMost from the box ticked from its default" \
+        store_is Settings FormTopMost 1
     kb_check "OK writes Folder, the skin folder" store_is Settings Folder "$skin_folder"
 else
     kb_check "the settings button opens the dialog" false
