@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace kb {
 
@@ -122,6 +123,14 @@ void frmTTP::fill(const QString& name, const QString& path, const QString& text,
     Text1->setPlainText(shownText(shown));
     Picture1->clear();
     if (!icon.isNull()) Picture1->setPixmap(QPixmap::fromImage(icon));
+}
+
+bool frmTTP::event(QEvent* event) {
+    // A question or a dialog that holds the program's windows goes before the tip: one left
+    // standing from a hover that ended off the bar would cover its buttons (under Wine's X11
+    // windows no layer keeps it below them). Closed from the event loop, not inside its event.
+    if (event->type() == QEvent::WindowBlocked) QTimer::singleShot(0, this, [this] { close(); });
+    return TrackedWidget::event(event);
 }
 
 void frmTTP::paintEvent(QPaintEvent*) {

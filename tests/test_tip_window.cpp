@@ -9,10 +9,13 @@
 #include "ui/colour_button.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace kb;
 
@@ -51,6 +54,7 @@ private slots:
     void changeButtonOpensTheEditorOnThatButton_data();
     void changeButtonOpensTheEditorOnThatButton();
     void clickOnLaunchButtonOwnsShellWithHiddenTip();
+    void modalWindowClosesTheTip();
 };
 
 void TestTipWindow::hoverPaths_data() {
@@ -303,4 +307,24 @@ void TestTipWindow::clickOnLaunchButtonOwnsShellWithHiddenTip() {
 }
 
 QTEST_MAIN(TestTipWindow)
+// A question that holds the program's windows (the exit question, a drop's, the skin's
+// information) is never covered by a tip left standing.
+void TestTipWindow::modalWindowClosesTheTip() {
+    TestApp t;
+    t.set("Page1", "AppName7", "Seven");
+    t.set("Page1", "AppPath7", "/nonexistent/seven");
+    Form1* bar = t.app().form1();
+    moveOver(bar->Mainbtn[6], QPoint(3, 3));
+    QPointer<frmTTP> tip = t.app().existingTip();
+    QVERIFY(tip && tip->isVisible());
+    QDialog question(bar);
+    bool closedWhileAsked = false;
+    QTimer::singleShot(0, &question, [&] {
+        closedWhileAsked = QTest::qWaitFor([&] { return !tip || !tip->isVisible(); }, 5000);
+        question.reject();
+    });
+    question.exec();
+    QVERIFY(closedWhileAsked);
+}
+
 #include "test_tip_window.moc"
