@@ -176,16 +176,22 @@ private slots:
     // through the last text's matches.
     void thePauseEndsTheText() {
         Form1* b = broughtUp();
-        b->searchPause()->setInterval(1);
-        QSignalSpy paused(b->searchPause(), &QTimer::timeout);
+        QTimer* pause = b->searchPause();
+        QSignalSpy paused(pause, &QTimer::timeout);
+        // The keys go in well inside the pause, which is then cut short: a pause of a
+        // millisecond from the start could end the text between two keys on a loaded machine.
+        pause->setInterval(60000);
         type("pad");
+        pause->setInterval(1); // restarts it
         QVERIFY(paused.wait());
         QVERIFY(b->searchText().isEmpty());
         QVERIFY(!lineShown());
         QVERIFY(openTip()); // the tip stays with its button
+        pause->setInterval(60000);
         type("s");
         QCOMPARE(b->searchText(), "s");
         QCOMPARE(at(), "1.10"); // from 2.4 onwards, wrapping round
+        pause->setInterval(1);
         QVERIFY(paused.wait());
         QTest::keyClick(focused(), Qt::Key_F3);
         QCOMPARE(at(), "1.10"); // the only match of "s"
