@@ -146,6 +146,11 @@ void Form2::showSplash() {
     // the time before it (the loader, the toolkit's start, and under Wine all of Wine's own)
     // is not, and differs too much from one system to the next.
     if (Timer1->isActive()) Timer1->start(kSplashMilliseconds);
+    // The bar's own window is made while the splash stands, from the event loop: not before
+    // the splash is on the screen, and not in the moment the splash gives way to the bar.
+    QTimer::singleShot(0, this, [this] {
+        if (Form1* bar = app_.existingForm1()) bar->winId();
+    });
 }
 
 void Form2::Timer1_Timer() {

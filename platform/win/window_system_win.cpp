@@ -3,9 +3,38 @@
 #include "platform/win/native_window_win.h"
 #include "system/win/wide_text_win.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace kb {
+
+namespace {
+
+// A tool window has no taskbar button. A window with a caption keeps its full-size one: those
+// are dialogs owned by another window, which gives them no button anyway.
+void keepOffTheTaskbar(QWidget* window) {
+    HWND h = nativeWindow(window);
+    if ((GetWindowLongPtrW(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) return;
+    const LONG_PTR style = GetWindowLongPtrW(h, GWL_EXSTYLE);
+    SetWindowLongPtrW(h, GWL_EXSTYLE, (style | WS_EX_TOOLWINDOW) & ~WS_EX_APPWINDOW);
+}
+
+// The taskbar looks at the style when the window first shows, which comes after its creation.
+class ToolWindowOnCreation : public QObject {
+public:
+    explicit ToolWindowOnCreation(QWidget* window) : QObject(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WinIdChange && window->internalWinId()) {
+            window->removeEventFilter(this);
+            keepOffTheTaskbar(window);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QRect WinWindowSystem::windowRect(QWidget* window) {
     RECT r{};
@@ -42,12 +71,12 @@ void WinWindowSystem::startSystemMove(QWidget* window) {
 void WinWindowSystem::setIdentity(QWidget* window, const QString& role, bool skipTaskbar) {
     window->setWindowRole(role);
     if (!skipTaskbar) return;
-    // A tool window has no taskbar button. A window with a caption keeps its full-size one:
-    // those are dialogs owned by another window, which gives them no button anyway.
-    HWND h = nativeWindow(window);
-    if ((GetWindowLongPtrW(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) return;
-    const LONG_PTR style = GetWindowLongPtrW(h, GWL_EXSTYLE);
-    SetWindowLongPtrW(h, GWL_EXSTYLE, (style | WS_EX_TOOLWINDOW) & ~WS_EX_APPWINDOW);
+    // Made now, the native window of a window that shows later (the bar, behind the splash)
+    // would cost its creation at start-up; its style goes on when it is made, before it shows.
+    if (window->testAttribute(Qt::WA_WState_Created))
+        keepOffTheTaskbar(window);
+    else
+        window->installEventFilter(new ToolWindowOnCreation(window));
 }
 
 void WinWindowSystem::setBorderOnly(QWidget* window) {

@@ -132,6 +132,27 @@ private slots:
         QCOMPARE(windows.windowRect(&w), place);
     }
 
+    // A window kept off the taskbar is a tool window by the time it shows, whether its native
+    // window was made before it was named (a dialog) or only when it shows (the bar).
+    void identityKeepsTheWindowOffTheTaskbar_data() {
+        QTest::addColumn<bool>("madeFirst");
+        QTest::newRow("made before") << true;
+        QTest::newRow("made when shown") << false;
+    }
+    void identityKeepsTheWindowOffTheTaskbar() {
+        QFETCH(bool, madeFirst);
+        WinWindowSystem windows;
+        QWidget w(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        w.resize(400, 20);
+        if (madeFirst) w.winId();
+        windows.setIdentity(&w, QStringLiteral("Form1"), true);
+        QCOMPARE(w.testAttribute(Qt::WA_WState_Created), madeFirst);
+        w.show();
+        const LONG_PTR style = GetWindowLongPtrW(reinterpret_cast<HWND>(w.winId()), GWL_EXSTYLE);
+        QVERIFY(style & WS_EX_TOOLWINDOW);
+        QVERIFY(!(style & WS_EX_APPWINDOW));
+    }
+
     // The keys' tests come before the shell's, which start a console program: its window takes
     // the front for a while.
     void rawKeysTrackEitherSideAndWakeOnceFromTheLoop() {
