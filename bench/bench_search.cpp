@@ -26,20 +26,6 @@
 
 using namespace kb;
 
-namespace {
-
-double measure(const char* what, int runs, double target, const std::function<void()>& step) {
-    const std::vector<double> ms = timeRuns(runs, step);
-    const double m = median(ms);
-    std::printf("%-58s median %7.3f ms  worst %7.3f ms", what, m,
-                *std::max_element(ms.begin(), ms.end()));
-    if (target > 0) std::printf("  (target <= %g ms) %s", target, m <= target ? "ok" : "OVER");
-    std::printf("\n");
-    return m;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);

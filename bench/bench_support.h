@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -34,6 +35,19 @@ inline std::vector<double> timeRuns(int runs, const std::function<void()>& step)
         ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     return ms;
+}
+
+// Times `step` `runs` times and prints the median and the worst beside the target (none when
+// the target is 0); returns the median.
+inline double measure(const char* what, int runs, double target,
+                      const std::function<void()>& step) {
+    const std::vector<double> ms = timeRuns(runs, step);
+    const double m = median(ms);
+    std::printf("%-58s median %8.3f ms  worst %8.3f ms", what, m,
+                *std::max_element(ms.begin(), ms.end()));
+    if (target > 0) std::printf("  (target <= %g ms) %s", target, m <= target ? "ok" : "OVER");
+    std::printf("\n");
+    return m;
 }
 
 } // namespace kb

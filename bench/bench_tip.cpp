@@ -26,17 +26,6 @@
 
 using namespace kb;
 
-namespace {
-
-void measure(const char* what, int runs, double target, const std::function<void()>& step) {
-    const std::vector<double> ms = timeRuns(runs, step);
-    const double m = median(ms);
-    std::printf("%-52s median %8.3f ms  worst %8.3f ms  (target < %g ms) %s\n", what, m,
-                *std::max_element(ms.begin(), ms.end()), target, m < target ? "ok" : "OVER");
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
