@@ -5,6 +5,7 @@
 #include "app/module1.h"
 #include "bar/launcher_bar.h"
 #include "base/settings_store.h"
+#include "bench/bench_support.h"
 #include "dialogs/settings_dialog.h"
 #include "full_store.h"
 #include "tests/support/fake_platform.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using kb::median;
 
 template <typename F> std::vector<double> timeEach(int runs, int batch, F&& f) {
     std::vector<double> samples;

@@ -74,7 +74,7 @@ kb_session_bus menu
 ready=$KB_E2E_DIR/watcher-ready
 /usr/bin/python3 "$here/sni_watcher.py" "$ready" 2>"$KB_E2E_DIR/watcher.log" &
 KB_E2E_PIDS+=($!)
-kb_wait_file "$ready" 10 || kb_wait_for 10 test -e "$ready"
+kb_wait_for 10 test -e "$ready"
 : >"$log"
 kb_start_bar
 kb_wait_window Form1 15 >/dev/null

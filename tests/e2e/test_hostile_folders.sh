@@ -44,7 +44,7 @@ button1_red() { [ "$(kb_pixel 128 210)" = FF0000 ]; }
 # for one of theirs. They rename a file of their own over every file that is not theirs, while
 # the bar starts and saves at Exit.
 if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
-    fresh
+    kb_fresh_store
     thirty_buttons
     shared_runtime=$(mktemp -d /tmp/kb-runtime.XXXXXX)
     chown nobody: "$shared_runtime"
