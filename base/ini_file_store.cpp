@@ -1,9 +1,9 @@
 #include "base/ini_file_store.h"
 
+#include "formats/regular_file.h"
 #include "formats/utf8.h"
 
 #include "system/narrow_codepage.h"
-#include "system/open_regular.h"
 #include "system/replace_file.h"
 
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/store_schema.h"
 #include "ui/tracked_window.h"
 
 class QCheckBox;
@@ -17,7 +18,7 @@ class Module1;
 class Form5 : public TrackedDialog {
     Q_OBJECT
 public:
-    static constexpr int kPages = 20;
+    static constexpr int kPages = schema::kPages;
     explicit Form5(Module1& app);
 
     // Shows the scroll bar's page in the labels and, with the preview on, its 40 names.

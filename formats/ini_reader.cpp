@@ -1,8 +1,8 @@
 #include "formats/ini_reader.h"
 
+#include "formats/regular_file.h"
 #include "formats/utf8.h"
 #include "system/narrow_codepage.h"
-#include "system/open_regular.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -23,8 +23,4 @@ enum class FileRefusal {
 // reads from outside is opened here.
 std::unique_ptr<QFile> openRegularFileDevice(const QString& path, FileRefusal* why = nullptr);
 
-// Up to `limit` bytes of such a file; `*truncated` tells whether more followed.
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit,
-                                          FileRefusal* why = nullptr, bool* truncated = nullptr);
-
 } // namespace kb

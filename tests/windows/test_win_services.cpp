@@ -2,6 +2,7 @@
 // the shell's answers, the keys' wake-up of the hotkey watcher, the running copy's hand-over,
 // and the file services' refusals.
 #include "bar/launcher_bar.h"
+#include "formats/regular_file.h"
 #include "hotkey/hotkey_watcher.h"
 #include "platform/notify_icon_record.h"
 #include "platform/win/key_state_win.h"
