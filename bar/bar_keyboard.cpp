@@ -65,6 +65,21 @@ void Form1::closeKeyboardTip() {
     TipShown = 0;
 }
 
+QPushButton* Form1::tipAccessButton(int key) const {
+    const frmTTP* tip = app_.existingTip();
+    if (!tip) return nullptr;
+    switch (key) {
+    case Qt::Key_R:
+        return tip->Command3;
+    case Qt::Key_H:
+        return tip->Command2;
+    case Qt::Key_C:
+        return tip->Command1;
+    default:
+        return nullptr;
+    }
+}
+
 bool Form1::keyboardTipOpen() const {
     const frmTTP* tip = app_.existingTip();
     return keyboardTip_ && tip && tip->isVisible() && !tip->isClosing();
@@ -121,12 +136,10 @@ bool Form1::controlKey(QWidget* control, QKeyEvent* event) {
     // keys, Enter and Escape are read here while it is open.
     if (keyboardTipOpen() && (plain(event) || altOnly)) {
         frmTTP* tip = app_.existingTip();
-        QPushButton* pressed = nullptr;
-        if (key == Qt::Key_R || key == Qt::Key_Return || key == Qt::Key_Enter)
+        QPushButton* pressed = tipAccessButton(key);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
             pressed = tip->Command3;
-        else if (key == Qt::Key_H)
-            pressed = tip->Command2;
-        else if (key == Qt::Key_C || key == Qt::Key_Escape)
+        else if (key == Qt::Key_Escape)
             pressed = tip->Command1;
         if (pressed) {
             keyboardTip_ = false;

@@ -42,10 +42,6 @@ QString printable(const QString& text) {
     return out;
 }
 
-bool isTipAccessKey(int key) {
-    return key == Qt::Key_R || key == Qt::Key_H || key == Qt::Key_C;
-}
-
 } // namespace
 
 void Form1::buildSearch() {
@@ -127,7 +123,7 @@ bool Form1::searchKey(QWidget* control, QKeyEvent* event) {
     const QString typed = printable(event->text());
     if (typed.isEmpty()) return false;
     // Outside a search the tip that the menu key opened keeps its plain access keys.
-    if (!open && keyboardTipOpen() && !tipFromSearch_ && isTipAccessKey(key)) return false;
+    if (!open && keyboardTipOpen() && !tipFromSearch_ && tipAccessButton(key)) return false;
     typeToFind(control, typed);
     return true;
 }

@@ -129,10 +129,10 @@ void Form1::Form_Load() {
     };
     const QPoint place(toPixels(x, app_.TwipsPerPixelX()), toPixels(y, app_.TwipsPerPixelY()));
     move(place);
-    // The native window exists already (setting its identity made it) and stands at 0, 0, where
-    // move() to 0, 0 changes nothing: Qt would then ask for no position at all and the window
-    // manager would place the bar itself. Asking the native window makes the place a request
-    // whatever its value.
+    // Where the native window exists already (on X11 setting its identity made it) it stands at
+    // 0, 0, where move() to 0, 0 changes nothing: Qt would then ask for no position at all and
+    // the window manager would place the bar itself. Asking the native window makes the place a
+    // request whatever its value; a window made later is made where move() put it.
     if (QWindow* handle = windowHandle()) handle->setPosition(place);
     Retag();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/button_search.h"
+#include "base/store_schema.h"
 #include "platform/focus_owner.h"
 #include "ui/device_pixels.h"
 #include "ui/tracked_window.h"
@@ -13,6 +14,7 @@
 
 class QInputMethodEvent;
 class QMenu;
+class QPushButton;
 class QTimer;
 
 namespace kb {
@@ -28,7 +30,7 @@ class SearchLine;
 class Form1 : public TrackedWidget {
     Q_OBJECT
 public:
-    static constexpr int kButtons = 40;
+    static constexpr int kButtons = schema::kButtonsPerPage;
 
     explicit Form1(Module1& app);
     ~Form1() override;
@@ -131,6 +133,8 @@ private:
     void runFound();
     std::optional<ButtonPlace> focusedPlace() const;
     bool keyboardTipOpen() const;
+    // The tip's button whose access letter (R, H, C) the key is; null for any other key or no tip.
+    QPushButton* tipAccessButton(int key) const;
     void closeKeyboardTip();
     void refreshSpokenName(int index);
     int launchButtonAt(const QPoint& pos) const;

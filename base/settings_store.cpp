@@ -28,8 +28,11 @@ QString SettingsStore::location() const {
 }
 
 QString SettingsStore::read(const QString& section, const QString& key, const QString& fallback) {
-    if (auto it = unsavedAt_.constFind(unsavedKey(section, key)); it != unsavedAt_.cend())
-        return unsaved_.at(*it).value;
+    // Outside an action nothing is pending: a read then builds no key of its own.
+    if (!unsavedAt_.isEmpty()) {
+        if (auto it = unsavedAt_.constFind(unsavedKey(section, key)); it != unsavedAt_.cend())
+            return unsaved_.at(*it).value;
+    }
     std::optional<QString> value = backend_->read(section, key);
     if (!value && backend_->lastReadFoundOpaque())
         opaqueShown_.insert(unsavedKey(section, key), fallback);

@@ -86,7 +86,7 @@ QImage LinuxFileFacts::desktopEntryPicture(const QString& path) {
     const std::optional<DesktopEntry> entry = readDesktopEntry(path);
     if (!entry || entry->icon.isEmpty()) return {};
     if (QFileInfo(entry->icon).isAbsolute()) return pictureFile(entry->icon);
-    return toLargeIcon(desktopEntryIcon(path, kLargeIconSize));
+    return toLargeIcon(namedIcon(entry->icon, kLargeIconSize));
 }
 
 QImage LinuxFileFacts::extractIcon(const QString& path) {

@@ -13,7 +13,11 @@ namespace kb {
 
 QImage desktopEntryIcon(const QString& path, int size) {
     const std::optional<DesktopEntry> entry = readDesktopEntry(path);
-    if (!entry || entry->icon.isEmpty()) return {};
+    return entry ? namedIcon(entry->icon, size) : QImage();
+}
+
+QImage namedIcon(const QString& icon, int size) {
+    if (icon.isEmpty()) return {};
     constexpr qint64 kMaxIconFile = 8 * 1024 * 1024;
     auto loadFile = [size](const QString& file) -> QImage {
         const std::unique_ptr<QFile> device = openRegularFileDevice(file);
@@ -24,7 +28,6 @@ QImage desktopEntryIcon(const QString& path, int size) {
             reader.setScaledSize(reader.size().scaled(size, size, Qt::KeepAspectRatio));
         return reader.read();
     };
-    const QString& icon = entry->icon;
     if (QDir::isAbsolutePath(icon)) return loadFile(icon);
     // A name from the icon theme; old entries add an extension the theme lookup does not want.
     QString name = icon;

@@ -9,4 +9,7 @@ namespace kb {
 // the icon theme. A null image when the entry names none that can be found.
 QImage desktopEntryIcon(const QString& path, int size);
 
+// The same for an Icon value already read from its entry.
+QImage namedIcon(const QString& icon, int size);
+
 } // namespace kb

@@ -41,8 +41,7 @@ bool QtTray::notifyIcon(unsigned message, const QByteArray& bytes) {
     entry.icon = std::make_unique<QSystemTrayIcon>();
     entry.owner = record->hWnd;
     entry.reports = record->uFlags & NotifyIconRecord::kMessage;
-    // The tip first: on Windows the icon is handed to the shell as soon as it has a picture,
-    // and a tip set later costs the shell another round.
+    // The tip first: a host may show the icon as soon as it has a picture.
     if (record->uFlags & NotifyIconRecord::kTip) entry.icon->setToolTip(record->tip);
     if (record->uFlags & NotifyIconRecord::kIcon && !icon(record->hIcon).isNull())
         entry.icon->setIcon(icon(record->hIcon));
